@@ -1,0 +1,202 @@
+#include "tablebase/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "tablebase/probe.h"
+#include "tablebase/tablebase.h"
+#include "tb_test_support.h"
+
+namespace {
+
+using namespace tablebase;
+using tbtest::Capture;
+using tbtest::Output;
+
+const std::string kFullSet = "info string Found 35 WDL, 0 DTM and 35 DTZ tablebase files.\n";
+const std::string kNothing = "info string Found 0 WDL, 0 DTM and 0 DTZ tablebase files.\n";
+
+// The 35 materials of the shared set, from its WDL file names.
+std::vector<std::string> Materials(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(dir))
+    if (f.path().extension() == ".rtbw") names.insert(f.path().stem().string());
+  return {names.begin(), names.end()};
+}
+
+BaseEntry* Lookup(std::uint64_t key) {
+  for (unsigned i = unsigned(key >> 52), n = 0; n < TB_HASH_SLOTS; i = (i + 1) % TB_HASH_SLOTS, n++) {
+    if (tbHash[i].key == key) return tbHash[i].entry.load();
+    if (tbHash[i].key == 0) return nullptr;
+  }
+  return nullptr;
+}
+
+using Registry = tbtest::SyzygyTest;
+
+TEST_F(Registry, FindsTheSharedSet) {
+  const Output o = Capture([&] { EXPECT_EQ(tb_init(dir_), 1); });
+  EXPECT_EQ(o.out, kFullSet);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(TB_LARGEST, 4u);
+  EXPECT_EQ(tbNumPiece + tbNumPawn, 35);
+}
+
+TEST_F(Registry, EmptyListReleasesEverythingSilently) {
+  for (const char* none : {"<empty>", ""}) {
+    Capture([&] { tb_init(dir_); });
+    Pos pos;
+    ASSERT_TRUE(tbtest::PosFromFen("8/8/8/3k4/8/8/8/KQ6 w - - 0 1", pos));
+    int success;
+    probe_wdl(&pos, &success);
+    ASSERT_EQ(success, 1);  // a table is mapped now
+
+    const Output o = Capture([&] { EXPECT_EQ(tb_init(none), 1); });
+    EXPECT_EQ(o.out, "") << none;
+    EXPECT_EQ(o.err, "") << none;
+    EXPECT_EQ(TB_LARGEST, 0u);
+    EXPECT_EQ(numWdl + numDtz + tbNumPiece + tbNumPawn, 0);
+    for (const auto& slot : tbHash) ASSERT_TRUE(slot.key == 0 && slot.entry.load() == nullptr);
+    probe_wdl(&pos, &success);
+    EXPECT_EQ(success, 0) << none;
+    EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_PROBE_FAILED);
+  }
+}
+
+TEST_F(Registry, SplitsDirectoryLists) {
+  const struct {
+    std::string list;
+    std::string out;
+    unsigned largest;
+  } cases[] = {
+      {dir_ + ";;" + dir_ + ";", kFullSet, 4},  // a table found twice counts once
+      {";" + dir_ + "/no-such-dir;" + dir_, kFullSet, 4},
+      {dir_ + "/no-such-dir", kNothing, 0},
+      {";;", kNothing, 0},
+      {"<EMPTY>", kNothing, 0},  // only "<empty>" itself means none
+      {"<empty>;", kNothing, 0},
+  };
+  for (const auto& c : cases) {
+    const Output o = Capture([&] { tb_init(c.list); });
+    EXPECT_EQ(o.out, c.out) << c.list;
+    EXPECT_EQ(o.err, "") << c.list;
+    EXPECT_EQ(TB_LARGEST, c.largest) << c.list;
+  }
+}
+
+TEST_F(Registry, DirectoryNamesAreNeverFormats) {
+  tbtest::TempDir tmp;
+  const std::string dir = tmp.path() + "/%s%n%d %x";
+  std::filesystem::create_directory(dir);
+  std::filesystem::copy_file(dir_ + "/KQvK.rtbw", dir + "/KQvK.rtbw");
+  std::filesystem::copy_file(dir_ + "/KQvK.rtbz", dir + "/KQvK.rtbz");
+  const Output o = Capture([&] { tb_init(dir); });
+  EXPECT_EQ(o.out, "info string Found 1 WDL, 0 DTM and 1 DTZ tablebase files.\n");
+  EXPECT_EQ(TB_LARGEST, 3u);
+  Pos pos;
+  ASSERT_TRUE(tbtest::PosFromFen("8/8/8/3k4/8/8/8/KQ6 w - - 0 1", pos));
+  EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_WIN);
+}
+
+TEST_F(Registry, WarnsOfIncompleteFiles) {
+  tbtest::TempDir tmp;
+  auto wdl = tbtest::ReadFile(dir_ + "/KQvK.rtbw");
+  wdl.pop_back();
+  tmp.Write("KQvK.rtbw", wdl);
+  tmp.Write("KQvK.rtbz", tbtest::ReadFile(dir_ + "/KQvK.rtbz"));  // never looked at
+  auto dtz = tbtest::ReadFile(dir_ + "/KRvK.rtbz");
+  dtz.resize(dtz.size() - 64 + 1);
+  tmp.Write("KRvK.rtbw", tbtest::ReadFile(dir_ + "/KRvK.rtbw"));
+  tmp.Write("KRvK.rtbz", dtz);
+
+  const Output o = Capture([&] { tb_init(tmp.path()); });
+  EXPECT_EQ(o.err, "Incomplete tablebase file KQvK.rtbw\nIncomplete tablebase file KRvK.rtbz\n");
+  EXPECT_EQ(o.out,
+            "info string Incomplete tablebase file KQvK.rtbw\n"
+            "info string Incomplete tablebase file KRvK.rtbz\n"
+            "info string Found 1 WDL, 0 DTM and 0 DTZ tablebase files.\n");
+  EXPECT_EQ(TB_LARGEST, 3u);
+}
+
+// A file that vanishes after registration fails its probes silently; one
+// emptied is refused as corrupt. Neither ends the program.
+TEST_F(Registry, FilesChangedAfterRegistrationFailTheirProbes) {
+  for (const bool remove : {true, false}) {
+    tbtest::TempDir tmp;
+    tmp.Write("KQvK.rtbw", tbtest::ReadFile(dir_ + "/KQvK.rtbw"));
+    Capture([&] { tb_init(tmp.path()); });
+    if (remove)
+      std::filesystem::remove(tmp.path() + "/KQvK.rtbw");
+    else
+      tmp.Write("KQvK.rtbw", {});
+    Pos pos;
+    ASSERT_TRUE(tbtest::PosFromFen("8/8/8/3k4/8/8/8/KQ6 w - - 0 1", pos));
+    const Output o = Capture([&] {
+      EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_PROBE_FAILED);
+      EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_PROBE_FAILED);  // the slot is disabled: no second attempt
+    });
+    EXPECT_EQ(o.err, remove ? "" : "Corrupted table.\n");
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+// Each table is found from a position of its material in either colour order,
+// by the key calc_key gives the position.
+TEST_F(Registry, KeysOfPositionsFindTheirTables) {
+  Capture([&] { tb_init(dir_); });
+  std::uint64_t seed = 1;
+  for (const std::string& material : Materials(dir_)) {
+    const Pos pos = tbtest::RandomPosition(material, seed);
+    BaseEntry* be = Lookup(calc_key(&pos, false));
+    ASSERT_NE(be, nullptr) << material;
+    EXPECT_EQ(be->key, calc_key(&pos, false)) << material;
+    EXPECT_EQ(Lookup(calc_key(&pos, true)), be) << material;
+    EXPECT_EQ(be->pieceCount, material.size() - 1) << material;
+    EXPECT_EQ(be->isSymmetric, calc_key(&pos, true) == calc_key(&pos, false)) << material;
+  }
+}
+
+// Every table of the set loads both files and probes random positions of its
+// material, for either side to move and either colour order, without a
+// failure: the index of every position stays below the stream's size.
+TEST_F(Registry, EveryTableLoadsAndProbes) {
+  Capture([&] { tb_init(dir_); });
+  std::uint64_t seed = 2;
+  std::string failures;
+  const Output o = Capture([&] {
+    for (const std::string& material : Materials(dir_)) {
+      for (int n = 0; n < 300; n++) {
+        Pos pos = tbtest::RandomPosition(material, seed);
+        if (n % 2) {  // the same material with the colours exchanged
+          std::swap(pos.white, pos.black);
+          pos.turn = !pos.turn;
+          if (pos.pawns)
+            for (std::uint64_t* b : {&pos.white, &pos.black, &pos.kings, &pos.queens, &pos.rooks, &pos.bishops,
+                                     &pos.knights, &pos.pawns})
+              *b = __builtin_bswap64(*b);
+        }
+        int success = 1;
+        const int wdl = probe_table(&pos, 0, &success, WDL);
+        if (success != 1 || wdl < -2 || wdl > 2) {
+          failures += material + " WDL success " + std::to_string(success) + " value " + std::to_string(wdl) + "\n";
+          break;
+        }
+        if (wdl == 0) continue;
+        probe_table(&pos, wdl, &success, DTZ);
+        if (success == 0) {
+          failures += material + " DTZ\n";
+          break;
+        }
+      }
+      const Pos sample = tbtest::RandomPosition(material, seed);
+      BaseEntry* be = Lookup(calc_key(&sample, false));
+      if (!be || !be->loaded[WDL].load()) failures += material + " not loaded\n";
+    }
+  });
+  EXPECT_EQ(failures, "");
+  EXPECT_EQ(o.err, "");
+}
+
+}  // namespace
