@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/board_paramiters.h"
+#include "board/move.h"
+#include "board/piece_boards.h"
+#include "board/zobrist.h"
+
+// The one position type: the protocol's position, the benchmark's and every search
+// thread's private copy. Make and unmake nest like brackets: every make pushes one entry
+// onto each history it touches and the matching unmake pops it.
+class Position : public BoardParamiters, public BitBoard {
+ public:
+  // The standard start position. ZobristInit and BBInit must have run.
+  Position();
+  Position(const Position&) = default;
+  Position& operator=(const Position&) = default;
+  ~Position() override;
+
+  // Empty board, default parameters, empty histories, key 0; counters are kept.
+  void Reset();
+
+  std::uint64_t GetZobristKey() const { return ZobristKey; }
+  // Entry index of PreviousKeys, 0 being the oldest.
+  std::uint64_t GetPreviousKey(std::size_t index) const { return PreviousKeys[index]; }
+  std::uint64_t GenerateZobristKey() const;
+
+  // Makes a move of the legal move generator (or a validated hash move); no checks.
+  void ApplyMove(Move move);
+  void RevertMove();
+  void ApplyNullMove();
+  void RevertNullMove();
+  // Brings ZobristKey from the position before the move just made to the current one.
+  void IncrementZobristKey(Move move);
+
+  // Board-only capture for static exchange: moves the piece on from onto to and touches
+  // nothing but the boards and their history.
+  void ApplySEECapture(Move move) {
+    SaveBoard();
+    const unsigned from = move.GetFrom();
+    const unsigned to = move.GetTo();
+    SetSquare(to, GetSquare(from));
+    ClearSquare(from);
+  }
+  void RevertSEECapture() { RestorePreviousBoard(); }
+
+  // FEN set-up from exactly six fields. False, and the position unchanged, when a field
+  // cannot be read or the position is one the board code cannot handle (not exactly one
+  // king a side, a pawn on the first or last rank, the side not to move in check).
+  bool InitialiseFromFen(const std::vector<std::string>& fields);
+  bool InitialiseFromFen(std::string placement, std::string side, std::string castling, std::string enPassant,
+                         std::string halfMove, std::string fullMove);
+  // A whole FEN in one text; missing trailing fields take defaults, words after the
+  // sixth are not read.
+  bool InitialiseFromFen(std::string_view fen);
+  void StartingPosition();
+
+  // Makes the move that a coordinate text (e2e4, e7e8q) names, with its kind found from
+  // the board. False, and nothing made, when the text names no legal move.
+  bool ApplyMove(std::string_view text);
+
+  // Writes the board diagram to standard output.
+  void Print() const;
+
+  std::uint64_t NodeCount = 0;
+  std::uint64_t TbHits = 0;
+  std::uint64_t ZobristKey = EMPTY;
+  std::vector<std::uint64_t> PreviousKeys;
+
+ private:
+  // Where the network state follows the board (position_network_hooks.h).
+  void NetOnMove(Move move);
+  void NetOnNullMove();
+  void NetOnRevert();
+  void NetRecalculate();
+
+  std::uint64_t ApplySpecialMove(Move move, unsigned piece);
+};
+
+// Square number of a square name ("e3" is 20), -1 for "-"; no range check.
+std::int32_t AlgebraicToPos(std::string_view text);
+
+// FEN letter of a piece; NO_PIECE gives a blank.
+char PieceToChar(unsigned piece);
