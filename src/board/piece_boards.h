@@ -9,8 +9,7 @@
 
 // The twelve piece bitboards, indexed by piece (black pawn first, white king last). In a
 // valid position they are pairwise disjoint and each colour has exactly one king.
-// Aligned so that saving and restoring the boards copy them in whole vector words.
-struct alignas(32) BitBoardData {
+struct BitBoardData {
   std::uint64_t Boards[N_PIECES] = {};
 
   std::uint64_t GetPieceBB(unsigned piece) const { return Boards[piece]; }

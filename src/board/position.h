@@ -9,6 +9,9 @@
 #include "board/move.h"
 #include "board/piece_boards.h"
 #include "board/zobrist.h"
+#include "network/delta_array.h"
+#include "network/init_network.h"
+#include "network/network.h"
 
 // The one position type: the protocol's position, the benchmark's and every search
 // thread's private copy. Make and unmake nest like brackets: every make pushes one entry
@@ -66,10 +69,23 @@ class Position : public BoardParamiters, public BitBoard {
   // Writes the board diagram to standard output.
   void Print() const;
 
+  // The network's 768 inputs for the current board: 256 where a piece stands on a
+  // square, 0 elsewhere.
+  Network::InputLayer GetInputLayer() const;
+  // The network output of the position, kept to its low 16 bits.
+  std::int16_t GetEvaluation() const;
+  // Fills Delta with the network inputs that the move just made (not the empty move)
+  // switched on and off, reading the boards after it and the board before it.
+  deltaArray& CalculateMoveDelta(Move move);
+
+  // The accumulator follows every make and unmake; copies share the weights.
+  Network Net = InitNetwork();
   std::uint64_t NodeCount = 0;
   std::uint64_t TbHits = 0;
   std::uint64_t ZobristKey = EMPTY;
   std::vector<std::uint64_t> PreviousKeys;
+  // The network input changes of the last move made.
+  deltaArray Delta;
 
  private:
   // Where the network state follows the board (position_network_hooks.h).
@@ -77,6 +93,7 @@ class Position : public BoardParamiters, public BitBoard {
   void NetOnNullMove();
   void NetOnRevert();
   void NetRecalculate();
+  void FillMoveDelta(Move move);
 
   std::uint64_t ApplySpecialMove(Move move, unsigned piece);
 };

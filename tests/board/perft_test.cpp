@@ -40,6 +40,12 @@ const std::vector<EpdCase>& EpdCases() {
   return cases;
 }
 
+#if defined(BREVAND_SANITIZE_BUILD)
+constexpr std::uint64_t kMaxLeaves = 2'000'000;
+#else
+constexpr std::uint64_t kMaxLeaves = UINT64_MAX;
+#endif
+
 TEST(PerftEpd, FileHoldsAllPositions) { EXPECT_EQ(EpdCases().size(), 120u); }
 
 class PerftEpd : public testing::TestWithParam<std::size_t> {};
@@ -49,6 +55,7 @@ TEST_P(PerftEpd, CountsEveryDepth) {
   const EpdCase& c = EpdCases()[GetParam()];
   Position position = FromFen(c.fen);
   for (const auto& [depth, leaves] : c.counts) {
+    if (leaves > kMaxLeaves) continue;
     EXPECT_EQ(Perft(depth, position), leaves) << c.fen << " depth " << depth;
   }
 }

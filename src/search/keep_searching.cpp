@@ -1,0 +1,3 @@
+#include "search/keep_searching.h"
+
+std::atomic<bool> KeepSearching{false};

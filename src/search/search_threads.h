@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "search/search_data.h"
+#include "search/thread_shared_data.h"
+#include "search/timer.h"
+
+// A worker's own copy of the root position, on cache lines of its own: the
+// copies are written at every move, and neighbours would slow each other.
+struct alignas(64) WorkerPosition {
+  Position position;
+};
+
+// Called by a driver once it has raised KeepSearching and copied the position:
+// from then on the caller may change its position and may stop the search.
+using SearchStarted = std::function<void()>;
+
+// Timed and infinite searches: threadCount workers (at least one) on private
+// copies of the position, sharing tTable. Prints "bestmove" after every worker
+// has ended and returns that move. Times are in milliseconds.
+Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
+                         std::uint32_t threadCount, std::int32_t maxDepth = 100, const SearchStarted& started = {});
+
+// "go depth": clears tTable, then one search to the depth on the calling
+// thread without a time limit. Prints "bestmove" and returns that move.
+Move DepthSearch(const Position& position, std::int32_t depth, const SearchStarted& started = {});
+
+// One worker's iterative deepening over the caller's own copy of a position
+// and a fresh SearchData; both belong to this call while it runs.
+void SearchPosition(Position& position, ThreadSharedData& sharedData, std::uint32_t threadID, std::int32_t maxTime,
+                    std::int32_t allocatedTime, std::int32_t maxDepth, SearchData& locals);
+
+// One iteration inside an aspiration window around prevScore, whose half-width
+// depends on the worker; a failing side is widened fourfold.
+SearchResult AspirationWindowSearch(Position& position, int depth, int prevScore, SearchData& locals,
+                                    ThreadSharedData& sharedData, std::uint32_t threadID, const Timer& timer);
+
+// Half-width of worker i's aspiration window.
+int AspirationHalfWidth(std::uint32_t threadID);

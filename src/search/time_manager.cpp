@@ -1,0 +1,41 @@
+#include "search/time_manager.h"
+
+#include "search/keep_searching.h"
+
+void SearchTimeManage::StartSearch(std::int32_t maxTimeMs, std::int32_t allocatedTimeMs) {
+  elapsedMs_ = 0;
+  lastTick_ = 0;
+  startTick_ = clock_();
+  hardLimitMs_ = maxTimeMs;
+  softLimitMs_ = allocatedTimeMs;
+}
+
+std::int64_t SearchTimeManage::ElapsedMs() {
+  lastTick_ = clock_();
+  elapsedMs_ = lastTick_ - startTick_;
+  return elapsedMs_;
+}
+
+void SearchTimeManage::TimeTest() {
+  if (ElapsedMs() > softLimitMs_) {
+    timeUp_ = true;
+    return;
+  }
+  // The second reading is deliberate: the hard limit is judged on the later time.
+  timeUp_ = ElapsedMs() > static_cast<std::int64_t>(hardLimitMs_) - bufferMs_;
+}
+
+bool SearchTimeManage::Stopped() {
+  if (!KeepSearching.load() || timeUp_) stopLatched_ = true;
+  return stopLatched_;
+}
+
+bool SearchTimeManage::ContinueSearch() {
+  TimeTest();
+  return !Stopped();
+}
+
+bool SearchTimeManage::AbortSearch(std::uint64_t nodes) {
+  if (nodes < 16384 || nodes % 1024 == 0) TimeTest();
+  return Stopped();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "uci/word_reader.h"
+
+// The limits of one "go" command, all 0 unless the command names them.
+struct GoLimits {
+  std::int32_t wtime = 0;
+  std::int32_t btime = 0;
+  std::int32_t winc = 0;
+  std::int32_t binc = 0;
+  std::int32_t movetime = 0;
+  std::int32_t movestogo = 0;
+  std::int32_t depth = 0;
+
+  bool operator==(const GoLimits&) const = default;
+};
+
+// Reads the words after "go". A number is read like a stream reads an int: an optional
+// sign and digits at the start of the word, the rest of the word counting as the next
+// word. A word that starts no number sets its limit to 0 and ends the reading; so does a
+// number beyond the int32 range, clamped to it. Words that name no limit are skipped.
+GoLimits ReadGoLimits(WordReader& words);
+
+// How a "go" searches: to a depth without a time limit, or with a maximum and an
+// allocated time in milliseconds.
+struct SearchPlan {
+  bool toDepth = false;
+  std::int32_t depth = 0;
+  std::int32_t maxTime = 0;
+  std::int32_t allocatedTime = 0;
+};
+
+// The first row that applies: depth, movetime, movestogo, increment, plain clock. The
+// formulas are worked in 64 bits and the result brought back into the int32 range, so
+// that no clock value can overflow or divide by zero.
+SearchPlan ChooseSearch(const GoLimits& limits, bool whiteToMove);

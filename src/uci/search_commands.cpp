@@ -1,0 +1,79 @@
+#include "uci/search_commands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "board/number_parse.h"
+#include "board/output.h"
+#include "search/keep_searching.h"
+#include "search/search_threads.h"
+#include "search/transposition_table.h"
+#include "tablebase/tablebase.h"
+#include "uci/go_limits.h"
+
+namespace {
+
+constexpr std::int32_t kMinHashMb = 2;
+constexpr std::int32_t kMaxHashMb = 262144;
+constexpr std::int32_t kMinThreads = 1;
+constexpr std::int32_t kMaxThreads = 64;
+constexpr std::int32_t kMaxSearchDepth = 100;
+
+// The word after the next one: the value after "value", or the name after "name". A
+// missing word leaves the one before it in its place.
+std::string SecondWord(WordReader& words) {
+  words.Next();
+  words.Next();
+  return words.Word();
+}
+
+}  // namespace
+
+void UciNewGameCommand(Session& session) {
+  session.position.StartingPosition();
+  tTable.ResetTable();
+}
+
+void GoCommand(Session& session, WordReader& words) {
+  session.searches.JoinFinished();
+  const SearchPlan plan = ChooseSearch(ReadGoLimits(words), session.position.CurrentTurn);
+  const std::uint32_t threads = static_cast<std::uint32_t>(session.Threads);
+  // The driver reads the position only until its start signal, and Start returns only
+  // after that signal: the loop changes nothing meanwhile.
+  const Position& position = session.position;
+  const bool started = session.searches.Start([&position, plan, threads](const SearchStarted& signal) {
+    if (plan.toDepth)
+      DepthSearch(position, plan.depth, signal);
+    else
+      MultithreadedSearch(position, plan.maxTime, plan.allocatedTime, threads, kMaxSearchDepth, signal);
+  });
+  if (!started) WriteLine("info string Could not start a search thread");
+}
+
+void SetOptionCommand(Session& session, WordReader& words) {
+  const std::string name = SecondWord(words);
+  if (name == "Clear") {
+    words.Next();
+    if (words.Word() == "Hash") tTable.ResetTable();
+  } else if (name == "Hash") {
+    // Parsed before anything is stopped: a bad value leaves a running search alone.
+    std::int32_t megabytes = 0;
+    if (!ParseLeadingInt(SecondWord(words), megabytes)) return;
+    megabytes = std::clamp(megabytes, kMinHashMb, kMaxHashMb);
+    StopAndWaitForSearches(session);
+    tTable.SetSize(static_cast<std::uint64_t>(megabytes));
+  } else if (name == "Threads") {
+    std::int32_t threads = 0;
+    if (!ParseLeadingInt(SecondWord(words), threads)) return;
+    session.Threads = std::clamp(threads, kMinThreads, kMaxThreads);
+  } else if (name == "SyzygyPath") {
+    const std::string paths = SecondWord(words);
+    StopAndWaitForSearches(session);
+    tb_init(paths);
+  }
+}
+
+void StopCommand(Session&) { KeepSearching = false; }
+
+void StopAndWaitForSearches(Session& session) { session.searches.StopAndWaitAll(); }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "uci/session.h"
+#include "uci/word_reader.h"
+
+// The commands that start, stop and configure searches. The reader stands after the
+// command word.
+void UciNewGameCommand(Session& session);
+void GoCommand(Session& session, WordReader& words);
+void SetOptionCommand(Session& session, WordReader& words);
+void StopCommand(Session& session);
+
+// Clears KeepSearching and waits until every search thread that "go" started has ended
+// (each writes its "bestmove" first). Before "Hash", "SyzygyPath" and "bench" change what
+// searches use, and at the end of the program.
+void StopAndWaitForSearches(Session& session);

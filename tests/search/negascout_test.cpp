@@ -1,0 +1,90 @@
+#include "search/negascout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "board/move_generation.h"
+#include "search_test_support.h"
+
+namespace {
+
+std::string TestDataDir() {
+  const char* overridden = std::getenv("BREVAND_TESTDATA");
+  return overridden ? overridden : BREVAND_TESTDATA_DIR;
+}
+
+std::vector<std::string> PerftFens() {
+  std::vector<std::string> fens;
+  std::ifstream in(TestDataDir() + "/perft.epd");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) fens.push_back(line.substr(0, line.find(';')));
+  return fens;
+}
+
+// Every one of the 65536 move words passes exactly when it is a legal move
+// of the position: a mixed or colliding table entry can never make an
+// impossible move, and no legal hash move is thrown away.
+TEST(HashMoveIsValid, AcceptsExactlyTheLegalMoveWords) {
+  std::vector<std::string> fens = PerftFens();
+  ASSERT_GE(fens.size(), 100u) << "perft.epd not found under " << TestDataDir();
+  // Positions with every special kind at hand: en passant both ways, castling
+  // through attacked squares, promotions with and without capture, pins.
+  fens.insert(fens.end(), {
+                              "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+                              "rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 3",
+                              "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+                              "r3k2r/8/8/8/8/5q2/8/R3K2R w KQkq - 0 1",
+                              "1r2k3/P1P5/8/8/8/8/p1p5/1R2K3 w - - 0 1",
+                              "1r2k3/P1P5/8/8/8/8/p1p5/1R2K3 b - - 0 1",
+                              "4k3/8/8/2KPp2r/8/8/8/8 w - e6 0 1",
+                          });
+  for (const std::string& fen : fens) {
+    const Position position = PositionFromFen(fen);
+    MoveList legal;
+    LegalMoves(position, legal);
+    std::vector<bool> isLegal(65536, false);
+    for (const Move& move : legal) isLegal[move.Data] = true;
+    for (unsigned word = 1; word < 65536; ++word) {
+      const Move move(static_cast<std::uint16_t>(word));
+      ASSERT_EQ(HashMoveIsValid(position, move), isLegal[word]) << fen << " word " << word;
+    }
+  }
+}
+
+TEST(NegaScoutDraws, DeadPositionsAreThoseWithoutMatingMaterial) {
+  struct Case { const char* fen; bool dead; };
+  const Case cases[] = {
+      {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", true},    {"8/8/4k3/8/8/3BK3/8/8 w - - 0 1", true},
+      {"8/8/4k3/8/8/3NK3/8/8 b - - 0 1", true},   {"8/8/3nk3/8/8/4K3/8/8 w - - 0 1", true},
+      {"8/8/4k3/8/8/2NNK3/8/8 w - - 0 1", false}, {"8/8/3bk3/8/8/3BK3/8/8 w - - 0 1", false},
+      {"8/8/4k3/8/8/3PK3/8/8 w - - 0 1", false},  {"8/8/4k3/8/8/3RK3/8/8 w - - 0 1", false},
+      {"8/8/3qk3/8/8/4K3/8/8 w - - 0 1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DeadPosition(PositionFromFen(c.fen)), c.dead) << c.fen;
+}
+
+TEST(NegaScoutDraws, AnEarlierOccurrenceCountsFromThreePliesAndTwoAnywhere) {
+  Position position = PositionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  EXPECT_FALSE(CheckForRep(position, 5));
+  for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(position.ApplyMove(std::string_view(move)));
+  EXPECT_FALSE(CheckForRep(position, 0));
+  EXPECT_FALSE(CheckForRep(position, 2));
+  EXPECT_TRUE(CheckForRep(position, 3));
+  for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(position.ApplyMove(std::string_view(move)));
+  EXPECT_TRUE(CheckForRep(position, 0));
+}
+
+TEST(NegaScoutReductions, LateMovesAreReducedByTheSquareRootFormula) {
+  struct Case { int depth, n; bool pv; int reduction; };
+  const Case cases[] = {
+      {10, 4, false, 2}, {10, 4, true, 1}, {1, 4, false, 0}, {1, 4, true, 0},
+      {5, 10, false, 2}, {5, 10, true, 1}, {26, 26, false, 5}, {26, 26, true, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Reduction(c.depth, c.n, c.pv), c.reduction) << c.depth << " " << c.n;
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "search/search_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <limits>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture_stdout.h"
+#include "search/keep_searching.h"
+#include "search_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kForever = std::numeric_limits<std::int32_t>::max();
+const char* const kMiddlegame = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+
+std::int64_t MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Checks the shape every search's output has: "info depth" lines for depths
+// 1, 2, 3, ... without gap, each ending with a blank after the last pv move,
+// and one closing "bestmove" line. Returns the info lines.
+std::vector<std::string> CheckSearchOutput(const std::string& out) {
+  const std::vector<std::string> lines = SplitLines(out);
+  std::vector<std::string> infos;
+  EXPECT_FALSE(lines.empty());
+  if (lines.empty()) return infos;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    EXPECT_EQ(line.rfind("info depth ", 0), 0u) << line;
+    EXPECT_EQ(line.back(), ' ') << line;
+    EXPECT_EQ(Field(line, "depth"), std::to_string(infos.size() + 1)) << line;
+    infos.push_back(line);
+  }
+  EXPECT_GE(infos.size(), 1u) << out;
+  EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u) << out;
+  EXPECT_EQ(Words(lines.back()).size(), 2u) << lines.back();
+  return infos;
+}
+
+std::string BestMoveOf(const std::string& out) {
+  const std::vector<std::string> lines = SplitLines(out);
+  return lines.empty() ? "" : Words(lines.back()).back();
+}
+
+TEST(SearchMates, FindsTheMateAndScoresItInMoves) {
+  struct Case {
+    const char* fen;
+    int mateIn;
+    std::set<std::string> mating;
+  };
+  const Case cases[] = {
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 1, {"a1a8"}},
+      {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", 1, {"a8a1"}},
+      {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", 2, {"d5f6"}},
+      {"2k5/8/1K6/8/8/8/8/7R w - - 0 1", 2, {"h1d1"}},
+      {"6k1/pp4p1/2p5/2bp4/8/P5Pb/1P3rrP/2BRRN1K b - - 0 1", 2, {"g2g1"}},
+      {"r1bqr1k1/ppp2pp1/3p4/4n1NQ/2B1PN2/8/P5PP/b4RK1 w - - 0 1", 3, {"h5h7", "h5f7"}},
+      {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", 3, {"f8c5"}},
+  };
+  for (const Case& c : cases) {
+    const Position position = PositionFromFen(c.fen);
+    const std::string out = CaptureStdout([&] { DepthSearch(position, 2 * c.mateIn + 2); });
+    const std::vector<std::string> infos = CheckSearchOutput(out);
+    ASSERT_FALSE(infos.empty()) << c.fen;
+    EXPECT_EQ(Field(infos.back(), "mate"), std::to_string(c.mateIn)) << c.fen << "\n" << out;
+    EXPECT_TRUE(c.mating.count(BestMoveOf(out))) << c.fen << "\n" << out;
+  }
+}
+
+TEST(SearchRootsWithoutMove, ScoreAtOnceAndPlayTheEmptyMove) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    std::vector<const char*> moves;
+    const char* score;
+  };
+  const Case cases[] = {
+      {"checkmated", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", {}, "mate 0"},
+      {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {}, "cp 0"},
+      {"repetition",
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
+       "cp 0"},
+      {"fifty moves", "8/8/8/4k3/8/8/R7/4K3 w - - 100 80", {}, "cp 0"},
+      {"dead position", "8/8/4k3/8/8/3BK3/8/8 w - - 0 1", {}, "cp 0"},
+  };
+  for (const Case& c : cases) {
+    Position position = PositionFromFen(c.fen);
+    for (const char* move : c.moves) ASSERT_TRUE(position.ApplyMove(std::string_view(move))) << move;
+    const std::string out = CaptureStdout([&] { DepthSearch(position, 3); });
+    const std::vector<std::string> lines = SplitLines(out);
+    ASSERT_EQ(lines.size(), 4u) << c.name << "\n" << out;
+    for (int d = 1; d <= 3; ++d) {
+      EXPECT_EQ(WithoutTiming(lines[d - 1]), "info depth " + std::to_string(d) + " seldepth 1 score " + c.score +
+                                                 " nodes 0 hashfull 0 tbhits 0 pv a1a1 ")
+          << c.name;
+      EXPECT_EQ(lines[d - 1].substr(lines[d - 1].size() - 8), "pv a1a1 ") << c.name;
+    }
+    EXPECT_EQ(lines[3], "bestmove a1a1") << c.name;
+  }
+}
+
+TEST(SearchDeterminism, FixedDepthGivesTheSameLinesWhateverCameBefore) {
+  const Position position = PositionFromFen(kMiddlegame);
+  const auto timeless = [](const std::string& out) {
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(out)) lines.push_back(WithoutTiming(line));
+    return lines;
+  };
+  const std::string first = CaptureStdout([&] { DepthSearch(position, 6); });
+  CheckSearchOutput(first);
+  // A four-thread search in between fills the table and must leave no trace.
+  CaptureStdout([&] { MultithreadedSearch(position, 300, 300, 4); });
+  const std::string second = CaptureStdout([&] { DepthSearch(position, 6); });
+  EXPECT_EQ(timeless(first), timeless(second)) << first << "\n" << second;
+  EXPECT_EQ(SplitLines(first).size(), 7u) << first;
+}
+
+TEST(SearchTime, AnAllocatedSecondEndsWithinIt) {
+  const Position position = PositionFromFen(kMiddlegame);
+  for (std::uint32_t threads : {1u, 4u}) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string out = CaptureStdout([&] { MultithreadedSearch(position, 60000, 1000, threads); });
+    const std::int64_t elapsed = MsSince(start);
+    // No iteration starts after half the time; none runs past all of it.
+    EXPECT_GE(elapsed, 450) << threads;
+    EXPECT_LE(elapsed, 2000) << threads;
+    const std::vector<std::string> infos = CheckSearchOutput(out);
+    ASSERT_FALSE(infos.empty());
+    EXPECT_LE(std::stoll(Field(infos.back(), "time")), 1000) << out;
+  }
+}
+
+// Runs MultithreadedSearch on a thread of its own, as "go" does, and returns
+// once the search has signalled its start.
+struct BackgroundSearch {
+  std::atomic<bool> done{false};
+  std::thread thread;
+
+  BackgroundSearch(const Position& position, std::uint32_t threads) {
+    std::promise<void> started;
+    std::future<void> signal = started.get_future();
+    thread = std::thread([&position, threads, this, &started] {
+      MultithreadedSearch(position, kForever, kForever, threads, 100, [&started] { started.set_value(); });
+      done = true;
+    });
+    signal.wait();
+  }
+
+  bool EndsWithin(std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done && std::chrono::steady_clock::now() - start < limit) std::this_thread::sleep_for(5ms);
+    return done;
+  }
+
+  ~BackgroundSearch() {
+    KeepSearching = false;
+    thread.join();
+  }
+};
+
+TEST(SearchStop, SeveralThreadsEndWhenKeepSearchingIsCleared) {
+  const Position position = PositionFromFen(kMiddlegame);
+  bool ended = false;
+  const std::string out = CaptureStdout([&] {
+    BackgroundSearch search(position, 4);
+    std::this_thread::sleep_for(300ms);
+    KeepSearching = false;
+    ended = search.EndsWithin(10s);
+  });
+  EXPECT_TRUE(ended);
+  CheckSearchOutput(out);
+}
+
+TEST(SearchStop, AStoppedSearchIsNotRevivedByTheNextOne) {
+  const Position position = PositionFromFen(kMiddlegame);
+  bool firstEnded = false;
+  bool secondRan = false;
+  const std::string out = CaptureStdout([&] {
+    BackgroundSearch first(position, 1);
+    std::this_thread::sleep_for(300ms);  // well past depth 1, which never stops early
+    KeepSearching = false;
+    std::this_thread::sleep_for(200ms);
+    BackgroundSearch second(position, 1);  // raises KeepSearching again
+    firstEnded = first.EndsWithin(5s);
+    secondRan = !second.done;
+  });
+  EXPECT_TRUE(firstEnded);
+  EXPECT_TRUE(secondRan);
+  int bestmoves = 0;
+  for (const std::string& line : SplitLines(out)) bestmoves += line.rfind("bestmove ", 0) == 0;
+  EXPECT_EQ(bestmoves, 2) << out;
+}
+
+TEST(SearchInfoLine, PrintsMateScoresAsMovesAndEndsWithABlank) {
+  struct Case { int score; const char* text; };
+  const Case cases[] = {{9999, "mate 1"},   {9997, "mate 2"},  {-9998, "mate -1"}, {-9996, "mate -2"},
+                        {-10000, "mate 0"}, {9001, "mate 500"}, {9000, "cp 9000"}, {-9000, "cp -9000"},
+                        {-9001, "mate -500"}, {0, "cp 0"}};
+  const std::vector<Move> pv = {Move(12, 28, PAWN_DOUBLE_MOVE), Move(52, 36, PAWN_DOUBLE_MOVE)};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SearchInfoLine(3, 250, c.score, 8192, 17, 0, pv),
+              std::string("info depth 3 seldepth 2 score ") + c.text +
+                  " time 250 nodes 8192 nps 32000 hashfull 17 tbhits 0 pv e2e4 e7e5 ");
+  }
+  // No time yet divides by one.
+  EXPECT_EQ(Field(SearchInfoLine(1, 0, 0, 4096, 0, 0, pv), "nps"), "4096000");
+}
+
+TEST(SearchDrivers, AspirationWindowsWidenByThread) {
+  const int expected[] = {15, 11, 21, 7, 24, 5, 26, 3, 27, 2, 28, 1, 29, 1};
+  for (std::uint32_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(AspirationHalfWidth(i), expected[i]) << i;
+  EXPECT_EQ(AspirationHalfWidth(62), 38);
+  EXPECT_EQ(AspirationHalfWidth(63), 1);
+}
+
+}  // namespace

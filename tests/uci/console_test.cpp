@@ -1,0 +1,187 @@
+// Runs the built programs with commands on standard input and checks their replies.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> BuiltLevels() {
+  std::vector<std::string> levels;
+  std::stringstream list(BREVAND_BUILT_LEVELS);
+  for (std::string level; std::getline(list, level, ',');) levels.push_back(level);
+  return levels;
+}
+
+std::string Program(const std::string& level) { return std::string(BREVAND_BIN_DIR) + "/brevand-" + level; }
+
+std::string StartupLine(const std::string& level) {
+  return level == "x64" ? "Brevand 8.1 x64" : "Brevand 8.1 x64 POPCNT";
+}
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a program with the given standard input and arguments.
+RunResult RunProgram(const std::string& level, const std::string& input, const std::string& arguments = "") {
+  static int counter = 0;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string stem = "brevand_console_" + std::to_string(::getpid()) + "_" + level + "_" +
+                           std::to_string(__atomic_fetch_add(&counter, 1, __ATOMIC_SEQ_CST));
+  const std::filesystem::path in = dir / (stem + ".in");
+  const std::filesystem::path out = dir / (stem + ".out");
+  std::ofstream(in, std::ios::binary) << input;
+  std::string command = "'";
+  for (const std::string& part : {Program(level), "' " + arguments + " < '", in.string(), std::string("' > '"),
+                                  out.string(), std::string("' 2>&1")})
+    command += part;
+  RunResult result;
+  const int raw = std::system(command.c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream file(out, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  result.output = text.str();
+  std::filesystem::remove(in);
+  std::filesystem::remove(out);
+  return result;
+}
+
+// The perft lines that depend on the clock, with their figures replaced.
+std::string WithoutTiming(const std::string& output) {
+  std::istringstream in(output);
+  std::string result;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Total nodes: ", 0) == 0) {
+      const std::size_t time = line.find(" in ");
+      if (time != std::string::npos) line = line.substr(0, time) + " in <t>s";
+    } else if (line.rfind("Nodes per second: ", 0) == 0) {
+      line = "Nodes per second: <n>";
+    }
+    result += line + "\n";
+  }
+  return result;
+}
+
+const char* const kUciReply =
+    "id name Brevand 8.1\n"
+    "id author Quorvin\n"
+    "option name Clear Hash type button\n"
+    "option name Hash type spin default 2 min 2 max 262144\n"
+    "option name Threads type spin default 1 min 1 max 64\n"
+    "option name SyzygyPath type string default <empty>\n"
+    "uciok\n";
+
+const char* const kStartDiagram =
+    "\n  A B C D E F G H\n8 r n b q k b n r\n7 p p p p p p p p\n6                \n5                \n"
+    "4                \n3                \n2 P P P P P P P P\n1 R N B Q K B N R\n";
+
+class Console : public testing::TestWithParam<std::string> {};
+
+TEST_P(Console, AnswersTheCommandsExactly) {
+  const std::string input =
+      "uci\n"
+      "isready\n"
+      "UCI\n"
+      "   uci   extra\n"
+      "\n"
+      "  \t \n"
+      "foo\n"
+      "ucinewgame\n"
+      "stop\n"
+      "print\n"
+      "position startpos moves e2e4 e7e5 g1f3\n"
+      "print\n"
+      "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0\n"
+      "print\n"
+      "position fen 8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1 moves b5c6 a5a4\n"
+      "print\n"
+      "perft\n"
+      "perft abc\n"
+      "perft 0\n"
+      "perft 101\n"
+      "perft 1\n"
+      "position startpos\n"
+      "perft 1\n"
+      "quit\n"
+      "isready\n";
+  const RunResult run = RunProgram(GetParam(), input);
+  EXPECT_EQ(run.status, 0);
+  const std::string expected =
+      StartupLine(GetParam()) + "\n" + kUciReply + "readyok\n" + "Unknown command\n" + kUciReply +
+      "Unknown command\nUnknown command\nUnknown command\n" + kStartDiagram +
+      "\n  A B C D E F G H\n8 r n b q k b n r\n7 p p p p   p p p\n6                \n5         p      \n"
+      "4         P      \n3           N    \n2 P P P P   P P P\n1 R N B Q K B   R\n"
+      "BAD FEN\n" + kStartDiagram +
+      // The illegal en passant ends the move list: nothing of it is made.
+      "\n  A B C D E F G H\n8                \n7                \n6                \n5 K P p         r\n"
+      "4                \n3                \n2                \n1         k      \n"
+      "b5b6: 1\na5a4: 1\na5a6: 1\na5b6: 1\n"
+      "\nTotal nodes: 4 in <t>s\nNodes per second: <n>\n"
+      "a2a3: 1\nb2b3: 1\nc2c3: 1\nd2d3: 1\ne2e3: 1\nf2f3: 1\ng2g3: 1\nh2h3: 1\n"
+      "a2a4: 1\nb2b4: 1\nc2c4: 1\nd2d4: 1\ne2e4: 1\nf2f4: 1\ng2g4: 1\nh2h4: 1\n"
+      "b1a3: 1\nb1c3: 1\ng1f3: 1\ng1h3: 1\n"
+      "\nTotal nodes: 20 in <t>s\nNodes per second: <n>\n";
+  EXPECT_EQ(WithoutTiming(run.output), expected);
+}
+
+TEST_P(Console, EndOfInputWithoutQuitAndWithoutLineFeed) {
+  const RunResult run = RunProgram(GetParam(), "isready");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, StartupLine(GetParam()) + "\nreadyok\n");
+}
+
+TEST_P(Console, CommandLineArguments) {
+  // Only "bench" alone runs the benchmark (tested with it); any other argument list is
+  // ignored and the commands are read.
+  for (const char* arguments : {"bench x", "other", "x y z"}) {
+    const RunResult run = RunProgram(GetParam(), "isready\n", arguments);
+    EXPECT_EQ(run.status, 0) << arguments;
+    EXPECT_EQ(run.output, StartupLine(GetParam()) + "\nreadyok\n") << arguments;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Console, testing::ValuesIn(BuiltLevels()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST(AllLevels, GiveTheSamePerftListing) {
+#if defined(BREVAND_SANITIZE_BUILD)
+  const char* depthLine = "perft 4\n";  // instrumented builds count many times slower
+  const char* totals[] = {"Total nodes: 197281 in", "Total nodes: 4085603 in"};
+#else
+  const char* depthLine = "perft 5\n";
+  const char* totals[] = {"Total nodes: 4865609 in", "Total nodes: 193690690 in"};
+#endif
+  const std::string input = std::string(depthLine) +
+                            "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n" +
+                            depthLine;
+  const std::vector<std::string> levels = BuiltLevels();
+  std::vector<std::future<RunResult>> runs;
+  for (const std::string& level : levels)
+    runs.push_back(std::async(std::launch::async, [&input, level] { return RunProgram(level, input); }));
+  std::vector<std::string> listings;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const RunResult run = runs[i].get();
+    EXPECT_EQ(run.status, 0) << levels[i];
+    const std::string body = WithoutTiming(run.output.substr(run.output.find('\n') + 1));
+    for (const char* total : totals) EXPECT_NE(body.find(total), std::string::npos) << levels[i] << "\n" << body;
+    listings.push_back(body);
+  }
+  for (std::size_t i = 1; i < listings.size(); ++i) EXPECT_EQ(listings[i], listings[0]) << levels[i];
+}
+
+}  // namespace

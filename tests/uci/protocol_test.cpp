@@ -1,0 +1,470 @@
+// The engine programs as a GUI sees them: each built level is started as a child process
+// and talked to through pipes, and its replies are checked line by line.
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "uci/engine_levels.h"
+#include "uci/engine_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+#ifdef BREVAND_SANITIZE_BUILD
+constexpr int kSlowdown = 10;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
+// Long enough for any reply, so that only a hang runs into it.
+constexpr std::chrono::milliseconds kReply = 30s * kSlowdown;
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream stream(line);
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+bool IsNumber(const std::string& word, bool signedNumber = false) {
+  std::size_t i = signedNumber && !word.empty() && word[0] == '-' ? 1 : 0;
+  if (i == word.size()) return false;
+  for (; i < word.size(); ++i)
+    if (word[i] < '0' || word[i] > '9') return false;
+  return true;
+}
+
+bool IsMoveText(const std::string& word) {
+  if (word.size() != 4 && word.size() != 5) return false;
+  for (std::size_t i = 0; i < 4; i += 2)
+    if (word[i] < 'a' || word[i] > 'h' || word[i + 1] < '1' || word[i + 1] > '8') return false;
+  return word.size() == 4 || std::string_view("nbrq").find(word[4]) != std::string_view::npos;
+}
+
+// "info depth D seldepth S score cp|mate V time T nodes N nps R hashfull H tbhits B pv M1 .. MS ",
+// with single blanks and a blank at the end.
+bool IsInfoLineFormat(const std::string& line) {
+  if (line.empty() || line.back() != ' ' || line.find("  ") != std::string::npos) return false;
+  const std::vector<std::string> w = Words(line);
+  if (w.size() < 20) return false;
+  const char* const keys[] = {"info", "depth", nullptr, "seldepth", nullptr, "score"};
+  for (std::size_t i = 0; i < 6; ++i)
+    if (keys[i] ? w[i] != keys[i] : !IsNumber(w[i])) return false;
+  if ((w[6] != "cp" && w[6] != "mate") || !IsNumber(w[7], true)) return false;
+  const char* const counters[] = {"time", "nodes", "nps", "hashfull", "tbhits"};
+  for (std::size_t i = 0; i < 5; ++i)
+    if (w[8 + 2 * i] != counters[i] || !IsNumber(w[9 + 2 * i])) return false;
+  if (w[18] != "pv" || w.size() - 19 != std::stoul(w[4])) return false;  // seldepth counts the pv
+  return std::all_of(w.begin() + 19, w.end(), IsMoveText);
+}
+
+bool IsBestMoveLineFormat(const std::string& line) {
+  const std::vector<std::string> w = Words(line);
+  return w.size() == 2 && w[0] == "bestmove" && IsMoveText(w[1]) && line == "bestmove " + w[1];
+}
+
+bool IsBestMove(const std::string& line) { return line.rfind("bestmove ", 0) == 0; }
+// A search's own "info" line; "info string" lines are replies.
+bool IsInfo(const std::string& line) { return line.rfind("info ", 0) == 0 && line.rfind("info string ", 0) != 0; }
+
+long Count(const Lines& lines, bool (*test)(const std::string&)) {
+  return std::count_if(lines.begin(), lines.end(), test);
+}
+
+// The lines that are neither search "info" nor "bestmove": the replies of the command loop.
+Lines Replies(const Lines& lines) {
+  Lines replies;
+  for (const std::string& line : lines)
+    if (!IsInfo(line) && !IsBestMove(line)) replies.push_back(line);
+  return replies;
+}
+
+// The rank digit of the from-square of a "bestmove" line.
+char FromRank(const std::string& bestMoveLine) { return bestMoveLine.at(std::string("bestmove ").size() + 1); }
+
+// Threads of a running process, from its task directory.
+int TaskCount(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) return -1;
+  int count = 0;
+  while (const dirent* entry = readdir(dir))
+    if (entry->d_name[0] != '.') ++count;
+  closedir(dir);
+  return count;
+}
+
+// A thread that has just ended may linger a moment; wait for the count to settle.
+int TaskCountSettlingAt(pid_t pid, int expected) {
+  int count = TaskCount(pid);
+  for (int i = 0; i < 200 && count != expected; ++i) {
+    std::this_thread::sleep_for(10ms);
+    count = TaskCount(pid);
+  }
+  return count;
+}
+
+class Protocol : public ::testing::TestWithParam<std::string> {
+ protected:
+  // A started engine that has written its start-up line.
+  std::unique_ptr<EngineProcess> Launch() {
+    auto engine = std::make_unique<EngineProcess>(EnginePath(GetParam()));
+    EXPECT_TRUE(engine->Started()) << EnginePath(GetParam());
+    EXPECT_EQ(engine->ReadLine(kReply), StartupLineOf(GetParam()));
+    return engine;
+  }
+
+  // Sends "isready" and returns every line up to and including "readyok".
+  static Lines Sync(EngineProcess& engine) {
+    engine.Send("isready");
+    Lines seen;
+    auto lines = engine.ReadUntil([](const std::string& line) { return line == "readyok"; }, kReply, &seen);
+    EXPECT_TRUE(lines.has_value()) << "no readyok; got " << ::testing::PrintToString(seen);
+    return lines.value_or(seen);
+  }
+
+  // "go infinite", and the sign that it runs: "readyok" comes, "bestmove" does not.
+  static void StartInfinite(EngineProcess& engine) {
+    engine.Send("go infinite");
+    EXPECT_EQ(Count(Sync(engine), IsBestMove), 0);
+  }
+
+  static Lines UntilBestMove(EngineProcess& engine) {
+    Lines seen;
+    auto lines = engine.ReadUntil(IsBestMove, kReply, &seen);
+    EXPECT_TRUE(lines.has_value()) << "no bestmove; got " << ::testing::PrintToString(seen);
+    if (lines) {
+    EXPECT_TRUE(IsBestMoveLineFormat(lines->back())) << lines->back();
+  }
+    return lines.value_or(seen);
+  }
+
+  // "quit", then the rest of the output, and the exit status 0.
+  static Lines Quit(EngineProcess& engine) {
+    engine.Send("quit");
+    return Finish(engine);
+  }
+
+  static Lines Finish(EngineProcess& engine) {
+    const auto rest = engine.ReadToEnd(kReply);
+    EXPECT_TRUE(rest.has_value()) << "the output did not end";
+    EXPECT_EQ(engine.WaitForExit(kReply), 0);
+    return rest.value_or(Lines{});
+  }
+};
+
+TEST_P(Protocol, UciBlockAndReadyok) {
+  auto engine = Launch();
+  engine->Send("uci");
+  const Lines expected = {"id name Brevand 8.1",
+                          "id author Quorvin",
+                          "option name Clear Hash type button",
+                          "option name Hash type spin default 2 min 2 max 262144",
+                          "option name Threads type spin default 1 min 1 max 64",
+                          "option name SyzygyPath type string default <empty>",
+                          "uciok"};
+  EXPECT_EQ(engine->ReadUntilLine("uciok", kReply), expected);
+  EXPECT_EQ(Sync(*engine), Lines{"readyok"});
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
+TEST_P(Protocol, InfiniteSearchAnswersIsreadyAndStopGivesOneBestMove) {
+  auto engine = Launch();
+  StartInfinite(*engine);
+  std::this_thread::sleep_for(300ms);
+  // Still searching: answered at once, and no bestmove yet.
+  const auto asked = std::chrono::steady_clock::now();
+  const Lines during = Sync(*engine);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s * kSlowdown);
+  EXPECT_EQ(Count(during, IsBestMove), 0);
+  EXPECT_EQ(Replies(during), Lines{"readyok"});
+
+  engine->Send("stop");
+  const Lines stopped = UntilBestMove(*engine);
+  for (const std::string& line : stopped) {
+    if (IsInfo(line)) {
+      EXPECT_TRUE(IsInfoLineFormat(line)) << line;
+    }
+  }
+  // A second "stop" with no search running says nothing.
+  engine->Send("stop");
+  const Lines after = Sync(*engine);
+  EXPECT_EQ(after, Lines{"readyok"});
+  EXPECT_EQ(Count(Quit(*engine), IsBestMove), 0);
+}
+
+TEST_P(Protocol, MovetimeEndsWithinWideMargins) {
+  auto engine = Launch();
+  const auto start = std::chrono::steady_clock::now();
+  engine->Send("go movetime 500");
+  const Lines lines = UntilBestMove(*engine);
+  const auto took = std::chrono::steady_clock::now() - start;
+  // Iterations end once half the time is gone and are cut at 400 ms.
+  EXPECT_GE(took, 150ms);
+  EXPECT_LE(took, 3000ms * kSlowdown);
+  EXPECT_GE(Count(lines, IsInfo), 1);
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
+TEST_P(Protocol, DepthSearchReportsEveryDepthThenBestMove) {
+  auto engine = Launch();
+  engine->Send("position startpos moves e2e4 e7e5");
+  engine->Send("go depth 5");
+  const Lines lines = UntilBestMove(*engine);
+  ASSERT_EQ(lines.size(), 6u) << ::testing::PrintToString(lines);
+  for (int depth = 1; depth <= 5; ++depth) {
+    const std::string& line = lines[static_cast<std::size_t>(depth - 1)];
+    EXPECT_TRUE(IsInfoLineFormat(line)) << line;
+    EXPECT_EQ(line.rfind("info depth " + std::to_string(depth) + " seldepth ", 0), 0u) << line;
+  }
+  const char rank = FromRank(lines.back());
+  EXPECT_TRUE(rank == '1' || rank == '2') << "white is to move: " << lines.back();
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
+TEST_P(Protocol, QuitDuringSearchWritesBestMoveAndExits) {
+  auto engine = Launch();
+  StartInfinite(*engine);
+  const Lines rest = Quit(*engine);
+  EXPECT_EQ(Count(rest, IsBestMove), 1) << ::testing::PrintToString(rest);
+  ASSERT_FALSE(rest.empty());
+  EXPECT_TRUE(IsBestMoveLineFormat(rest.back())) << rest.back();
+}
+
+TEST_P(Protocol, EndOfInputDuringSearchWritesBestMoveAndExits) {
+  auto engine = Launch();
+  StartInfinite(*engine);
+  engine->CloseInput();
+  const Lines rest = Finish(*engine);
+  EXPECT_EQ(Count(rest, IsBestMove), 1) << ::testing::PrintToString(rest);
+}
+
+TEST_P(Protocol, SearchKeepsThePositionItStartedWith) {
+  auto engine = Launch();
+  // The "position" right after "go" must not reach the search: black is to move there.
+  engine->Send("position startpos moves e2e4");
+  engine->Send("go depth 4");
+  engine->Send("position startpos");
+  const char rank = FromRank(UntilBestMove(*engine).back());
+  EXPECT_TRUE(rank == '7' || rank == '8') << "black is to move";
+  // And a "stop" right after "go" always stops that search.
+  for (int i = 0; i < 5; ++i) {
+    engine->Send("go infinite");
+    engine->Send("stop");
+    UntilBestMove(*engine);
+  }
+  EXPECT_EQ(Sync(*engine), Lines{"readyok"});
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
+TEST_P(Protocol, UciNewGameSetsTheStartPosition) {
+  auto engine = Launch();
+  engine->Send("position startpos moves e2e4");
+  engine->Send("ucinewgame");
+  engine->Send("go depth 2");
+  const char rank = FromRank(UntilBestMove(*engine).back());
+  EXPECT_TRUE(rank == '1' || rank == '2') << "a white move after ucinewgame";
+
+  // A running search goes on through "ucinewgame".
+  StartInfinite(*engine);
+  engine->Send("ucinewgame");
+  EXPECT_EQ(Count(Sync(*engine), IsBestMove), 0);
+  engine->Send("stop");
+  UntilBestMove(*engine);
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
+TEST_P(Protocol, ThreadsOptionSetsTheWorkersOfTheNextSearch) {
+  auto engine = Launch();
+  Sync(*engine);
+  const int idle = TaskCount(engine->Pid());
+  ASSERT_GT(idle, 0);
+
+  // Running: the loop, the search thread and its workers.
+  struct Case {
+    const char* option;
+    int workers;
+  };
+  const Case cases[] = {
+      {"setoption name Threads value 1000", 64},
+      {"setoption name Threads value 0", 1},
+      {"setoption name Threads value 4", 4},
+      {"setoption name Threads value four", 4},
+      {"setoption name Threads value 99999999999", 4},
+      {"setoption name Threads value", 4},
+      {"setoption name Threads", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    engine->Send(c.option);
+    StartInfinite(*engine);
+    EXPECT_EQ(TaskCountSettlingAt(engine->Pid(), idle + 1 + c.workers), idle + 1 + c.workers);
+    engine->Send("stop");
+    UntilBestMove(*engine);
+  }
+  // A Threads value during a search changes nothing there and stops nothing.
+  StartInfinite(*engine);
+  engine->Send("setoption name Threads value 2");
+  EXPECT_EQ(Count(Sync(*engine), IsBestMove), 0);
+  EXPECT_EQ(TaskCountSettlingAt(engine->Pid(), idle + 1 + 4), idle + 1 + 4);
+  EXPECT_EQ(Count(Quit(*engine), IsBestMove), 1);
+}
+
+TEST_P(Protocol, HashAndSyzygyPathWaitForTheSearchButBadValuesStopNothing) {
+  auto engine = Launch();
+  const std::string syzygy = std::string(BREVAND_TESTDATA_DIR) + "/syzygy";
+  StartInfinite(*engine);
+  for (const char* bad : {"setoption name Hash", "setoption name Hash value", "setoption name Hash value abc",
+                          "setoption name Hash value 99999999999", "setoption name hash value 64",
+                          "setoption name Clear Hash"}) {
+    SCOPED_TRACE(bad);
+    engine->Send(bad);
+    const Lines lines = Sync(*engine);
+    EXPECT_EQ(Count(lines, IsBestMove), 0);
+    EXPECT_EQ(Replies(lines), Lines{"readyok"});
+  }
+  // A good value stops the search, and its bestmove comes before the next reply.
+  engine->Send("setoption name Hash value 0");
+  Lines lines = Sync(*engine);
+  EXPECT_EQ(Count(lines, IsBestMove), 1);
+  EXPECT_EQ(Replies(lines), Lines{"readyok"});
+
+  StartInfinite(*engine);
+  engine->Send("setoption name SyzygyPath value " + syzygy);
+  lines = Sync(*engine);
+  EXPECT_EQ(Count(lines, IsBestMove), 1);
+  const Lines found = {"info string Found 35 WDL, 0 DTM and 35 DTZ tablebase files.", "readyok"};
+  EXPECT_EQ(Replies(lines), found);
+  // The tables are replaced only after the search has ended.
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(IsBestMove(lines.at(lines.size() - 3))) << ::testing::PrintToString(lines);
+
+  engine->Send("setoption name SyzygyPath value <empty>");
+  EXPECT_EQ(Sync(*engine), Lines{"readyok"});
+  engine->Send("go depth 3");
+  UntilBestMove(*engine);
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
+TEST_P(Protocol, HashBeyondMemoryIsRefusedAndTheOldTableServes) {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0 && static_cast<double>(pages) * pageSize >= 256.0 * 1024 * 1024 * 1024)
+    GTEST_SKIP() << "this machine could hold the largest table";
+  auto engine = Launch();
+  engine->Send("setoption name Hash value 999999");
+  const Lines lines = Sync(*engine);
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].rfind("info string ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("262144"), std::string::npos) << "brought down to the maximum: " << lines[0];
+  engine->Send("go depth 4");
+  EXPECT_EQ(Count(UntilBestMove(*engine), IsInfo), 4);
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
+// Lines a GUI or a person may send by mistake. After each the engine answers "isready",
+// and a search it started ends with one "bestmove" (after "stop" where its time is long).
+struct Malformed {
+  const char* name;
+  std::string text;  // sent as it is, line ends included
+  bool searches;
+  Lines replies;  // what the loop answers, "info" and "bestmove" lines left out
+};
+
+const Malformed kMalformed[] = {
+    {"DepthNotANumber", "go depth abc\n", true, {}},
+    {"WtimeNotANumber", "go wtime abc btime 5000\n", true, {}},
+    {"MovetimeTooLarge", "go movetime 99999999999\n", true, {}},
+    {"WtimeTooLarge", "go wtime 99999999999\n", true, {}},
+    {"LimitWithoutNumber", "go movetime\n", true, {}},
+    {"SignWithoutDigits", "go movetime -\n", true, {}},
+    {"NumberRunsIntoWord", "go movetime 100depth 1\n", true, {}},
+    {"MovestogoMinusOne", "go wtime 1000 movestogo -1\n", true, {}},
+    {"MovestogoLargest", "go wtime 1000 movestogo 2147483647\n", true, {}},
+    {"HugeClockOneMoveToGo", "go wtime 2000000000 movestogo 1\n", true, {}},
+    {"HugeIncrement", "go wtime 16 winc 2147483647\n", true, {}},
+    {"SmallestClockMovestogoMinusTwo", "go wtime -2147483648 movestogo -2\n", true, {}},
+    {"BlackClocksHuge", "position startpos moves e2e4\ngo btime 2147483647 binc 2147483647 movestogo 0\n", true, {}},
+    {"NegativeDepth", "go depth -5\n", true, {}},
+    {"UnknownWordsInGo", "go ponder searchmoves e2e4 nodes 5 wtime 1000\n", true, {}},
+    {"CrLfGo", "go depth 2\r\n", true, {}},
+    {"CrLfUci", "uci\r\n", false,
+     {"id name Brevand 8.1", "id author Quorvin", "option name Clear Hash type button",
+      "option name Hash type spin default 2 min 2 max 262144", "option name Threads type spin default 1 min 1 max 64",
+      "option name SyzygyPath type string default <empty>", "uciok"}},
+    {"CrLfIsready", "isready\r\n", false, {"readyok"}},
+    {"EmptyLine", "\n", false, {"Unknown command"}},
+    {"BlankLine", " \t \r\n", false, {"Unknown command"}},
+    {"UnknownWord", "gox depth 2\n", false, {"Unknown command"}},
+    {"OtherCase", "Go depth 2\nSTOP\n", false, {"Unknown command", "Unknown command"}},
+    {"SetoptionNoName", "setoption\n", false, {}},
+    {"SetoptionUnknownOption", "setoption name Ponder value true\n", false, {}},
+    {"HashNotANumber", "setoption name Hash value abc\n", false, {}},
+    {"HashEmptyValue", "setoption name Hash value \n", false, {}},
+    {"ThreadsTooLarge", "setoption name Threads value 99999999999\n", false, {}},
+    {"StopWithoutSearch", "stop\n", false, {}},
+};
+
+class MalformedLines : public ::testing::TestWithParam<std::tuple<std::string, Malformed>> {};
+
+TEST_P(MalformedLines, EngineGoesOn) {
+  const auto& [level, c] = GetParam();
+  EngineProcess engine(EnginePath(level));
+  ASSERT_TRUE(engine.Started());
+  ASSERT_EQ(engine.ReadLine(kReply), StartupLineOf(level));
+  engine.SendRaw(c.text);
+  engine.Send("isready");
+  Lines seen;
+  auto first = engine.ReadUntil([](const std::string& line) { return line == "readyok"; }, kReply, &seen);
+  ASSERT_TRUE(first.has_value()) << "no readyok; got " << ::testing::PrintToString(seen);
+  // A search may run for long: stop it, and its bestmove is due before the output ends.
+  engine.Send("stop");
+  engine.Send("isready");
+  engine.Send("quit");
+  const auto rest = engine.ReadToEnd(kReply);
+  ASSERT_TRUE(rest.has_value()) << "the output did not end";
+  EXPECT_EQ(engine.WaitForExit(kReply), 0);
+
+  Lines all = *first;
+  all.insert(all.end(), rest->begin(), rest->end());
+  EXPECT_EQ(Count(all, IsBestMove), c.searches ? 1 : 0) << ::testing::PrintToString(all);
+  for (const std::string& line : all) {
+    if (IsBestMove(line)) {
+      EXPECT_TRUE(IsBestMoveLineFormat(line)) << line;
+    }
+    if (IsInfo(line)) {
+      EXPECT_TRUE(IsInfoLineFormat(line)) << line;
+    }
+  }
+  Lines expected = c.replies;
+  expected.push_back("readyok");
+  expected.push_back("readyok");
+  Lines replies = Replies(all);
+  // The first reply to the second "isready" may come before the stopped search's bestmove;
+  // the replies themselves keep their order.
+  EXPECT_EQ(replies, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Protocol, ::testing::ValuesIn(BuiltLevels()),
+                         [](const auto& info) { return LevelTestName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Levels, MalformedLines,
+                         ::testing::Combine(::testing::ValuesIn(BuiltLevels()), ::testing::ValuesIn(kMalformed)),
+                         [](const auto& info) {
+                           return LevelTestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
