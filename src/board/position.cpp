@@ -67,11 +67,12 @@ void Position::ApplyMove(Move move) {
   if (piece == NO_PIECE) [[unlikely]]
     piece = GetSquare(from);
 
+  unsigned captured = NO_PIECE;
   if (move.IsCapture()) {
     CaptureSquare = static_cast<std::int32_t>(to);
     FiftyMoveCount = 0;
     if (kind != EN_PASSANT) {
-      unsigned captured = GetSquare(to, !side);
+      captured = GetSquare(to, !side);
       if (captured == NO_PIECE) [[unlikely]]
         captured = GetSquare(to);
       if (captured != NO_PIECE) {
@@ -109,7 +110,7 @@ void Position::ApplyMove(Move move) {
     if (BlackQueenCastle != before.BlackQueenCastle) key ^= keys[ZOBRIST_BLACK_QUEEN_CASTLE];
   }
   ZobristKey = key;
-  NetOnMove(move);
+  NetOnMove(move, piece, captured);
   ++NodeCount;
 }
 

@@ -89,11 +89,13 @@ class Position : public BoardParamiters, public BitBoard {
 
  private:
   // Where the network state follows the board (position_network_hooks.h).
-  void NetOnMove(Move move);
+  // piece: the one that stood on from; captured: the one taken on to (NO_PIECE for
+  // en passant and non-captures).
+  void NetOnMove(Move move, unsigned piece, unsigned captured);
   void NetOnNullMove();
   void NetOnRevert();
   void NetRecalculate();
-  void FillMoveDelta(Move move);
+  void FillMoveDelta(Move move, unsigned piece, unsigned captured);
 
   std::uint64_t ApplySpecialMove(Move move, unsigned piece);
 };

@@ -4,37 +4,31 @@
 #include "network/input_index.h"
 
 // The inputs that the move just made switched off and on, in the order the pieces are
-// found; called on the boards after the move, with the board before it on the history.
-inline void Position::FillMoveDelta(Move move) {
+// found. piece stood on from (the pawn, for a promotion); captured was taken on to (not
+// read for en passant). Reads the boards after the move, with the board before it on
+// the history.
+inline void Position::FillMoveDelta(Move move, unsigned piece, unsigned captured) {
   const unsigned from = move.GetFrom();
   const unsigned to = move.GetTo();
   const unsigned kind = move.GetFlag();
   const unsigned base = from & 0x38;
-  const bool mover = !CurrentTurn;
 
   Delta.Size = 0;
   // A square found empty adds no input: NO_PIECE has no input of its own, and its
   // index would fall on another piece's input.
-  const auto add = [this](unsigned piece, unsigned square, std::int16_t change) {
-    if (piece == NO_PIECE) return;
-    Delta.Entries[Delta.Size++] = deltaEntry{NetworkInputIndex(piece, square), change};
+  const auto add = [this](unsigned p, unsigned square, std::int16_t change) {
+    if (p == NO_PIECE) return;
+    Delta.Entries[Delta.Size++] = deltaEntry{NetworkInputIndex(p, square), change};
   };
 
   if (!move.IsPromotion()) {
-    unsigned moved = GetSquare(to, mover);
-    if (moved == NO_PIECE) [[unlikely]]
-      moved = GetSquare(to);
-    add(moved, from, -1);
-    add(moved, to, +1);
+    add(piece, from, -1);
+    add(piece, to, +1);
   }
   if (kind == EN_PASSANT) {
     const unsigned taken = base + GetFile(to);
     add(GetPreviousBoard().GetSquare(taken), taken, -1);
   } else if (move.IsCapture()) {
-    const BitBoardData& before = GetPreviousBoard();
-    unsigned captured = before.GetSquare(to, CurrentTurn);
-    if (captured == NO_PIECE) [[unlikely]]
-      captured = before.GetSquare(to);
     add(captured, to, -1);
   }
   if (kind == KING_CASTLE) {
@@ -47,16 +41,16 @@ inline void Position::FillMoveDelta(Move move) {
     add(rook, base + 3, +1);
   }
   if (move.IsPromotion()) {
-    add(GetPreviousBoard().GetSquare(from), from, -1);  // the mover's pawn
-    add(Piece(static_cast<PieceTypes>((kind & 3) + 1), mover), to, +1);
+    add(piece, from, -1);
+    add(Piece(static_cast<PieceTypes>((kind & 3) + 1), !CurrentTurn), to, +1);
   }
 }
 
 // Where the network follows the board: make (after the key update), null move, unmake
 // of either, and every set-up that rebuilds the position from text.
-inline void Position::NetOnMove(Move move) {
+inline void Position::NetOnMove(Move move, unsigned piece, unsigned captured) {
   Delta.Size = 0;
-  if (!move.IsUninitialized()) FillMoveDelta(move);
+  if (!move.IsUninitialized()) FillMoveDelta(move, piece, captured);
   Net.ApplyDelta(Delta);
 }
 

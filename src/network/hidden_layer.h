@@ -63,6 +63,6 @@ class HiddenLayer {
   }
 
   std::shared_ptr<const NeuronBlock> Neurons;
-  alignas(64) std::array<std::int16_t, NeuronCount> Accumulator{};
+  alignas(64) std::array<std::int16_t, NeuronCount> Accumulator{};  // no vector step straddles two lines
   std::shared_ptr<const TransposedBlock> TransposedWeights;
 };

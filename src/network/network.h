@@ -58,13 +58,14 @@ class Network {
         static_cast<std::uint32_t>(
             vector_kernels::ReluDot<HiddenCount>(Hidden.Accumulator.data(), OutputNeuron.Weights.data())) +
         static_cast<std::uint32_t>(256 * static_cast<std::int32_t>(OutputNeuron.Bias));
-    const std::int64_t t = static_cast<std::int32_t>(sum);
+    const std::int64_t t = static_cast<std::int32_t>(sum);  // 64 bits: t + 128 cannot overflow
     const std::int64_t y = (t + 128) / 256;
     return static_cast<std::int32_t>((y + 128) / 256);
   }
 
   HiddenLayer<InputCount, HiddenCount> Hidden;
   Neuron<HiddenCount> OutputNeuron;
+  // Cache-line aligned, so that no vector copy of an entry straddles two lines.
   alignas(64) std::array<std::array<std::int16_t, HiddenCount>, SavedCapacity> SavedAccumulators{};
   std::uint64_t IncrementalDepth = 0;
 };

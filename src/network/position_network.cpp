@@ -2,8 +2,8 @@
 #include "board/position_network_hooks.h"
 #include "network/input_index.h"
 
-// The network side of Position: its inputs and its output. The input changes of a
-// move are worked out with make, in position_network_hooks.h.
+// The network side of Position: its inputs, its output and the input changes of a
+// move (worked out with make, in position_network_hooks.h).
 
 Network::InputLayer Position::GetInputLayer() const {
   Network::InputLayer inputs{};
@@ -16,7 +16,11 @@ Network::InputLayer Position::GetInputLayer() const {
 
 std::int16_t Position::GetEvaluation() const { return static_cast<std::int16_t>(Net.QuickEval()); }
 
+// Make passes the pieces it has already found; this form finds them on the boards.
 deltaArray& Position::CalculateMoveDelta(Move move) {
-  FillMoveDelta(move);
+  const BitBoardData& before = GetPreviousBoard();
+  const unsigned piece = move.IsPromotion() ? before.GetSquare(move.GetFrom()) : GetSquare(move.GetTo());
+  const unsigned captured = move.IsCapture() ? before.GetSquare(move.GetTo()) : NO_PIECE;
+  FillMoveDelta(move, piece, captured);
   return Delta;
 }

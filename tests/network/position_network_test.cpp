@@ -205,6 +205,14 @@ TEST_F(PositionNetworkTest, IncrementalAccumulatorEqualsFromScratchAlongRandomGa
         position.ApplyMove(move);
         ++kindsSeen[move.GetFlag()];
         wasNull.push_back(false);
+        // Make passes the pieces it found; the public form reads them off the boards.
+        const deltaArray made = position.Delta;
+        const deltaArray& read = position.CalculateMoveDelta(move);
+        ASSERT_EQ(read.Size, made.Size) << fen << " step " << step;
+        for (std::size_t e = 0; e < made.Size; ++e) {
+          ASSERT_EQ(read.Entries[e].Index, made.Entries[e].Index) << fen << " step " << step;
+          ASSERT_EQ(read.Entries[e].Delta, made.Entries[e].Delta) << fen << " step " << step;
+        }
       } else {
         continue;  // no move, nothing to take back
       }
