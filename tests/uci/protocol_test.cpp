@@ -289,11 +289,14 @@ TEST_P(Protocol, UciNewGameSetsTheStartPosition) {
 
 TEST_P(Protocol, ThreadsOptionSetsTheWorkersOfTheNextSearch) {
   auto engine = Launch();
-  Sync(*engine);
-  const int idle = TaskCount(engine->Pid());
-  ASSERT_GT(idle, 0);
+  // The default search, of one worker, gives the count of every other thread (the loop,
+  // the search thread, and any helper a sanitizer runtime starts with the first thread).
+  StartInfinite(*engine);
+  const int others = TaskCount(engine->Pid()) - 1;
+  ASSERT_GT(others, 0);
+  engine->Send("stop");
+  UntilBestMove(*engine);
 
-  // Running: the loop, the search thread and its workers.
   struct Case {
     const char* option;
     int workers;
@@ -311,7 +314,7 @@ TEST_P(Protocol, ThreadsOptionSetsTheWorkersOfTheNextSearch) {
     SCOPED_TRACE(c.option);
     engine->Send(c.option);
     StartInfinite(*engine);
-    EXPECT_EQ(TaskCountSettlingAt(engine->Pid(), idle + 1 + c.workers), idle + 1 + c.workers);
+    EXPECT_EQ(TaskCountSettlingAt(engine->Pid(), others + c.workers), others + c.workers);
     engine->Send("stop");
     UntilBestMove(*engine);
   }
@@ -319,7 +322,7 @@ TEST_P(Protocol, ThreadsOptionSetsTheWorkersOfTheNextSearch) {
   StartInfinite(*engine);
   engine->Send("setoption name Threads value 2");
   EXPECT_EQ(Count(Sync(*engine), IsBestMove), 0);
-  EXPECT_EQ(TaskCountSettlingAt(engine->Pid(), idle + 1 + 4), idle + 1 + 4);
+  EXPECT_EQ(TaskCountSettlingAt(engine->Pid(), others + 4), others + 4);
   EXPECT_EQ(Count(Quit(*engine), IsBestMove), 1);
 }
 
