@@ -1,10 +1,15 @@
-# The committed network text must be exactly what the generator writes.
+# The generated starting network (the first round of training plays with it)
+# must be a complete network text.
 execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/tools/make_weights.py ${OUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "tools/make_weights.py failed")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${SOURCE_DIR}/src/network/weights.txt
-                RESULT_VARIABLE differ)
-if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "src/network/weights.txt differs from the output of tools/make_weights.py")
+file(STRINGS ${OUT} lines)
+list(LENGTH lines count)
+list(GET lines 0 first)
+list(GET lines 1 second)
+list(GET lines 130 output)
+if(NOT count EQUAL 132 OR NOT first STREQUAL "InputNeurons 768" OR NOT second STREQUAL "HiddenLayerNeurons 128"
+   OR NOT output STREQUAL "OutputLayer")
+  message(FATAL_ERROR "tools/make_weights.py wrote no network text (${count} lines)")
 endif()

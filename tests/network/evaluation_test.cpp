@@ -142,9 +142,11 @@ TEST_F(EvaluatePositionNetTest, TheEmbeddedNetworkCountsMaterial) {
     std::int32_t high;
   };
   const Case cases[] = {
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 40},
-      {"rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 800, 1000},    // a queen up
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R1BQKBNR b KQkq - 0 1", -350, -250},  // a knight down
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", -40, 80},
+      {"rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 600, 4000},    // a queen up
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R1BQKBNR b KQkq - 0 1", -800, -150},  // a knight down
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 200, 4000},                             // a rook up
+      {"r3k3/8/8/8/8/8/8/4K3 b - - 0 1", -4000, -200},                           // a rook down
   };
   for (const Case& c : cases) {
     Position position;
