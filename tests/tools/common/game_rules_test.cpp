@@ -5,19 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "board/bitboard.h"
-#include "board/zobrist.h"
+#include "board/board_tables.h"
 
 namespace {
-
-class TablesEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    ZobristInit();
-    BBInit();
-  }
-};
-const testing::Environment* const environment = testing::AddGlobalTestEnvironment(new TablesEnvironment);
 
 struct FenCase {
   const char* fen;

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "board/bitboard.h"
-#include "board/zobrist.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase.h"
 
-// The engine's start-up tables, filled once for the whole test run as the generator's main does.
+// What the generator's main sets up beyond the board tables (those come from
+// board/board_tables.cpp): no endgame tables and a small hash, once for the whole run.
 namespace {
 class DatagenEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     tb_init("<empty>");
-    ZobristInit();
-    BBInit();
     tTable.SetSize(1);
   }
 };

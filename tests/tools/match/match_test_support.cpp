@@ -6,26 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "board/bitboard.h"
-#include "board/zobrist.h"
-
-namespace {
-class BoardTablesEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    ZobristInit();
-    BBInit();
-  }
-};
-const testing::Environment* const environment = testing::AddGlobalTestEnvironment(new BoardTablesEnvironment);
-}  // namespace
-
-Position FromFen(std::string_view fen) {
-  Position position;
-  EXPECT_TRUE(position.InitialiseFromFen(fen)) << fen;
-  return position;
-}
-
 std::string EnginePath() { return std::string(BREVAND_BIN_DIR) + "/" + BREVAND_MATCH_ENGINE; }
 std::string RunnerPath() { return std::string(BREVAND_BIN_DIR) + "/brevand-match"; }
 

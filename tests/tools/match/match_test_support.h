@@ -1,14 +1,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "board/position.h"
-
-// The board's start-up tables are filled once for the whole run by a global test
-// environment (match_test_support.cpp).
-
-Position FromFen(std::string_view fen);
+// The board's start-up tables and FromFen come from the board tests' helpers.
+#include "board/board_tables.h"
 
 // Our engine's binary in the build tree.
 std::string EnginePath();

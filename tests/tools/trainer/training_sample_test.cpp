@@ -7,30 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "board/bitboard.h"
+#include "board/board_tables.h"
 #include "board/position.h"
-#include "board/zobrist.h"
 
 namespace {
-
-// The engine's positions, used here to cross-check the inputs, need the board tables.
-class BoardTablesEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    ZobristInit();
-    BBInit();
-  }
-};
-const testing::Environment* const environment = testing::AddGlobalTestEnvironment(new BoardTablesEnvironment);
 
 std::set<int> InputSet(const TrainingSample& sample) {
   return std::set<int>(sample.inputs.begin(), sample.inputs.begin() + sample.inputCount);
 }
 
 std::set<int> EngineInputSet(const std::string& fen) {
-  Position position;
-  EXPECT_TRUE(position.InitialiseFromFen(fen)) << fen;
-  const Network::InputLayer layer = position.GetInputLayer();
+  const Network::InputLayer layer = FromFen(fen).GetInputLayer();
   std::set<int> inputs;
   for (std::size_t i = 0; i < layer.size(); ++i) {
     if (layer[i] == 256) inputs.insert(static_cast<int>(i));
