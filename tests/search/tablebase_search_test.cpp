@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,22 +12,9 @@
 #include "search/search_threads.h"
 #include "search_test_support.h"
 #include "tablebase/tablebase.h"
+#include "tablebase/tb_test_support.h"
 
 namespace {
-
-// The folder of the 3- and 4-piece tables: $BREVAND_SYZYGY, else
-// $BREVAND_TESTDATA/syzygy, else the build's test data; "" without them.
-std::string SyzygyDir() {
-  std::string dir;
-  if (const char* d = std::getenv("BREVAND_SYZYGY"))
-    dir = d;
-  else if (const char* t = std::getenv("BREVAND_TESTDATA"))
-    dir = std::string(t) + "/syzygy";
-  else
-    dir = std::string(BREVAND_TESTDATA_DIR) + "/syzygy";
-  std::error_code ec;
-  return std::filesystem::is_regular_file(dir + "/KQvK.rtbw", ec) ? dir : "";
-}
 
 void RegisterTables(const std::string& paths) {
   CaptureStdout([&] { tb_init(paths); });
@@ -40,7 +26,7 @@ class TablebaseSearch : public ::testing::Test {
  protected:
   void SetUp() override {
     InitEngineTables();
-    const std::string dir = SyzygyDir();
+    const std::string dir = tbtest::SyzygyDir();
     if (dir.empty()) {
       if (std::getenv("CI")) FAIL() << "Syzygy tables not found (set BREVAND_SYZYGY to their folder)";
       GTEST_SKIP() << "Syzygy tables not found: set BREVAND_SYZYGY to the folder of the 3- and 4-piece tables";
