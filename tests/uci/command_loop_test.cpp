@@ -8,6 +8,7 @@
 
 #include "board/bitboard.h"
 #include "board/zobrist.h"
+#include "uci/uci_reply.h"
 
 namespace {
 
@@ -42,14 +43,7 @@ class CommandLoop : public testing::Test {
 };
 
 TEST_F(CommandLoop, UciAndIsready) {
-  const std::string uci =
-      "id name Brevand 8.1\n"
-      "id author Quorvin\n"
-      "option name Clear Hash type button\n"
-      "option name Hash type spin default 2 min 2 max 262144\n"
-      "option name Threads type spin default 1 min 1 max 64\n"
-      "option name SyzygyPath type string default <empty>\n"
-      "uciok\n";
+  const std::string uci = kUciReply;
   EXPECT_EQ(Run("uci\nisready\n  uci more words\n"), uci + "readyok\n" + uci);
   EXPECT_EQ(status_, 0);
 }

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "uci/uci_reply.h"
+
 namespace {
 
 std::vector<std::string> BuiltLevels() {
@@ -72,14 +74,6 @@ std::string WithoutTiming(const std::string& output) {
   return result;
 }
 
-const char* const kUciReply =
-    "id name Brevand 8.1\n"
-    "id author Quorvin\n"
-    "option name Clear Hash type button\n"
-    "option name Hash type spin default 2 min 2 max 262144\n"
-    "option name Threads type spin default 1 min 1 max 64\n"
-    "option name SyzygyPath type string default <empty>\n"
-    "uciok\n";
 
 const char* const kStartDiagram =
     "\n  A B C D E F G H\n8 r n b q k b n r\n7 p p p p p p p p\n6                \n5                \n"
