@@ -1,16 +1,14 @@
 #include "search/transposition_table.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <string>
 
 #include "board/output.h"
+#include "platform/available_memory.h"
 #include "search/score.h"
 
 TranspositionTable tTable;
@@ -18,33 +16,6 @@ TranspositionTable tTable;
 namespace {
 
 constexpr std::uint64_t kEntriesPerMegabyte = 65536;
-
-// What the machine can still give without swapping or the out-of-memory
-// killer: the kernel's MemAvailable, else the physical memory.
-std::uint64_t AvailableMemoryBytes() {
-  if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f)) {
-      constexpr const char* kTag = "MemAvailable:";
-      if (std::strncmp(line, kTag, std::strlen(kTag)) != 0) continue;
-      const char* p = line + std::strlen(kTag);
-      const char* end = line + std::strlen(line);
-      while (p < end && *p == ' ') ++p;
-      std::uint64_t kb = 0;
-      if (std::from_chars(p, end, kb).ec == std::errc()) {
-        std::fclose(f);
-        return kb > std::numeric_limits<std::uint64_t>::max() / 1024 ? std::numeric_limits<std::uint64_t>::max()
-                                                                     : kb * 1024;
-      }
-      break;
-    }
-    std::fclose(f);
-  }
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages > 0 && pageSize > 0) return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-  return std::numeric_limits<std::uint64_t>::max();
-}
 
 }  // namespace
 
@@ -116,29 +87,45 @@ void TranspositionTable::Clear(Slot* slots, std::uint64_t count) {
   for (std::uint64_t i = 0; i < count; ++i) slots[i].Store(empty);
 }
 
+bool TranspositionTable::Allocate(std::uint64_t count) {
+  if (count > std::numeric_limits<std::size_t>::max() / sizeof(Slot)) return false;
+  std::unique_ptr<Slot[]> fresh(new (std::nothrow) Slot[count]);
+  if (!fresh) return false;
+  Clear(fresh.get(), count);
+  slots_ = std::move(fresh);
+  SetCount(count);
+  return true;
+}
+
 bool TranspositionTable::SetSize(std::uint64_t megabytes) {
   static_assert(sizeof(Slot) == 16, "a megabyte holds 65536 entries");
   megabytes = std::max<std::uint64_t>(megabytes, 1);
-  const std::uint64_t oldMegabytes = count_ / kEntriesPerMegabyte;
+  const std::uint64_t oldCount = count_;
   const auto refuse = [&] {
+    const std::uint64_t oldMegabytes = count_ / kEntriesPerMegabyte;
     WriteLine("info string Hash of " + std::to_string(megabytes) + " MB does not fit in memory; the table keeps " +
               (oldMegabytes > 0 ? std::to_string(oldMegabytes) + " MB" : std::to_string(count_) + " entries"));
     return false;
   };
   if (megabytes > std::numeric_limits<std::uint64_t>::max() / (kEntriesPerMegabyte * sizeof(Slot))) return refuse();
   const std::uint64_t count = megabytes * kEntriesPerMegabyte;
-  if (count == count_) {
+  if (count == oldCount) {
     ResetTable();
     return true;
   }
+  // The old table goes before the new one is taken, so its memory counts as free; a
+  // smaller table is never refused here.
   const std::uint64_t bytes = count * sizeof(Slot);
-  if (bytes > AvailableMemoryBytes() || bytes > std::numeric_limits<std::size_t>::max()) return refuse();
-  std::unique_ptr<Slot[]> fresh(new (std::nothrow) Slot[count]);
-  if (!fresh) return refuse();
-  Clear(fresh.get(), count);
-  slots_ = std::move(fresh);
-  SetCount(count);
-  return true;
+  const std::uint64_t oldBytes = oldCount * sizeof(Slot);
+  if (bytes > oldBytes && bytes - oldBytes > platform::AvailableMemoryBytes()) return refuse();
+  slots_.reset();
+  SetCount(0);
+  if (Allocate(count)) return true;
+  // The system would not give the new size after all: take the old one back (its
+  // entries are gone), or the start-up size if even that cannot be had.
+  if (Allocate(oldCount) || Allocate(kEntriesPerMegabyte)) return refuse();
+  std::fprintf(stderr, "Out of memory.\n");
+  std::exit(1);
 }
 
 void TranspositionTable::ResetTable() { Clear(slots_.get(), count_); }

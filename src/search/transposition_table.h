@@ -64,10 +64,12 @@ class TranspositionTable {
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
 
-  // megabytes × 65536 empty entries (at least one megabyte). The new table is
-  // obtained before the old one is given up: when the machine cannot hold it,
-  // an "info string" line says so and the old table stays as it was.
-  // Returns whether the size was changed. Never call while a search runs.
+  // megabytes × 65536 empty entries (at least one megabyte); the same size only
+  // empties the table. The old table is released before the new one is taken.
+  // A size the machine cannot hold even so is refused with an "info string"
+  // line and the old size stays: with its entries when the refusal comes
+  // before the release, empty otherwise. Returns whether the size was
+  // changed. Never call while a search runs.
   bool SetSize(std::uint64_t megabytes);
 
   // Every entry back to empty; the size stays. Safe while a search runs.
@@ -105,6 +107,9 @@ class TranspositionTable {
   static_assert(sizeof(std::atomic<std::uint64_t>) == 8 && std::atomic<std::uint64_t>::is_always_lock_free);
 
   static void Clear(Slot* slots, std::uint64_t count);
+  // A table of count empty entries in place of the current storage; false, and
+  // nothing changed, when the memory cannot be had.
+  bool Allocate(std::uint64_t count);
   void SetCount(std::uint64_t count) {
     count_ = count;
     mask_ = count > 1 && (count & (count - 1)) == 0 ? count - 1 : 0;

@@ -33,8 +33,10 @@ struct RunResult {
   std::string output;
 };
 
-// Runs a program with the given standard input and arguments.
-RunResult RunProgram(const std::string& level, const std::string& input, const std::string& arguments = "") {
+// Runs a program with the given standard input and arguments; shellPrefix runs in the
+// same shell first (a resource limit, say).
+RunResult RunProgram(const std::string& level, const std::string& input, const std::string& arguments = "",
+                     const std::string& shellPrefix = "") {
   static int counter = 0;
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string stem = "brevand_console_" + std::to_string(::getpid()) + "_" + level + "_" +
@@ -42,7 +44,7 @@ RunResult RunProgram(const std::string& level, const std::string& input, const s
   const std::filesystem::path in = dir / (stem + ".in");
   const std::filesystem::path out = dir / (stem + ".out");
   std::ofstream(in, std::ios::binary) << input;
-  std::string command = "'";
+  std::string command = shellPrefix + "'";
   for (const std::string& part : {Program(level), "' " + arguments + " < '", in.string(), std::string("' > '"),
                                   out.string(), std::string("' 2>&1")})
     command += part;
@@ -142,6 +144,27 @@ TEST_P(Console, CommandLineArguments) {
     EXPECT_EQ(run.status, 0) << arguments;
     EXPECT_EQ(run.output, StartupLine(GetParam()) + "\nreadyok\n") << arguments;
   }
+}
+
+TEST_P(Console, HashSizesCountTheOldTableAsFree) {
+#if defined(BREVAND_SANITIZE_BUILD)
+  GTEST_SKIP() << "sanitizer runtimes reserve more address space than the limit allows";
+#else
+  // About 976 MB of address space: 701 MB fits once the 700 MB table is gone, and so
+  // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the size
+  // before it stays.
+  const RunResult run = RunProgram(GetParam(),
+                                   "setoption name Hash value 700\n"
+                                   "setoption name Hash value 701\n"
+                                   "setoption name Hash value 600\n"
+                                   "setoption name Hash value 1200\n"
+                                   "isready\n",
+                                   "", "ulimit -v 1000000 && ");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, StartupLine(GetParam()) +
+                            "\ninfo string Hash of 1200 MB does not fit in memory; the table keeps 600 MB\n"
+                            "readyok\n");
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Console, testing::ValuesIn(BuiltLevels()),
