@@ -124,9 +124,9 @@ unsigned ProbeRootEntry(const Pos& p, unsigned rule50) {
                             p.ep, p.turn);
 }
 
-std::vector<EpdCase> LoadTbValues() {
+std::vector<EpdCase> LoadTbValues(const std::string& file) {
   std::vector<EpdCase> cases;
-  std::ifstream in(std::string(BREVAND_TESTS_DIR) + "/tablebase/data/tb-values.epd");
+  std::ifstream in(std::string(BREVAND_TESTS_DIR) + "/tablebase/data/" + file);
   std::string line;
   while (std::getline(in, line)) {
     const auto w = line.find(";wdl "), d = line.find(";dtz ");

@@ -47,7 +47,9 @@ struct EpdCase {
   int wdl;
   int dtz;
 };
-std::vector<EpdCase> LoadTbValues();
+// The positions of a value list in tests/tablebase/data: "tb-values.epd"
+// (160 positions), or "tb-values-large.epd" (3000, every material of the set).
+std::vector<EpdCase> LoadTbValues(const std::string& file = "tb-values.epd");
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents at the end of the scope.
