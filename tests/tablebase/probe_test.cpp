@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstddef>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tablebase/tablebase.h"
 #include "tb_test_support.h"
@@ -43,58 +48,179 @@ bool Mated(const Pos& pos) {
                                         [&](ProbeMove m) { return do_move(&next, &pos, m); });
 }
 
+// The root result's move as a prober move.
+ProbeMove RootMove(unsigned r) {
+  const unsigned from = (r & TB_ROOT_FROM_MASK) >> TB_ROOT_FROM_SHIFT, to = (r & TB_ROOT_TO_MASK) >> TB_ROOT_TO_SHIFT;
+  const unsigned promotes = (r & TB_ROOT_PROMOTES_MASK) >> TB_ROOT_PROMOTES_SHIFT;
+  return ProbeMove(promotes << 12 | from << 6 | to);
+}
+
+std::string MoveText(ProbeMove m) {
+  std::string text;
+  for (unsigned sq : {move_from(m), move_to(m)}) text += {char('a' + sq % 8), char('1' + sq / 8)};
+  if (move_promotes(m)) text += " qrbn"[move_promotes(m)];
+  return text;
+}
+
+// The small list and the large one, which holds every material of the set
+// with about 900 positions lost for the side to move. A table that stores its
+// DTZ values in moves reads them doubled, so the DTZ of a won position and
+// that of its best reply may be one ply further apart than one move; the
+// large list has such positions.
+const struct {
+  const char* file;
+  std::size_t count;
+  int dtzSlack;
+} kValueLists[] = {{"tb-values.epd", 160, 0}, {"tb-values-large.epd", 3000, 1}};
+
 // The listed values come from an independent prober, from the side to move's
 // view.
 TEST_F(Probe, GivesTheListedWdlAndDtz) {
-  const auto cases = tbtest::LoadTbValues();
-  ASSERT_EQ(cases.size(), 160u);
-  for (const auto& c : cases) {
-    const Pos pos = FromFen(c.fen);
-    int success;
-    EXPECT_EQ(probe_wdl(&pos, &success), c.wdl) << c.fen;
-    EXPECT_NE(success, 0) << c.fen;
-    EXPECT_EQ(probe_dtz(&pos, &success), c.dtz) << c.fen;
-    EXPECT_NE(success, 0) << c.fen;
-    EXPECT_EQ(tbtest::ProbeWdlEntry(pos), unsigned(c.wdl + 2)) << c.fen;
+  for (const auto& list : kValueLists) {
+    const auto cases = tbtest::LoadTbValues(list.file);
+    ASSERT_EQ(cases.size(), list.count) << list.file;
+    for (const auto& c : cases) {
+      const Pos pos = FromFen(c.fen);
+      int success;
+      EXPECT_EQ(probe_wdl(&pos, &success), c.wdl) << c.fen;
+      EXPECT_NE(success, 0) << c.fen;
+      EXPECT_EQ(probe_dtz(&pos, &success), c.dtz) << c.fen;
+      EXPECT_NE(success, 0) << c.fen;
+      EXPECT_EQ(tbtest::ProbeWdlEntry(pos), unsigned(c.wdl + 2)) << c.fen;
+    }
   }
 }
 
 // The root move keeps a win, holds a draw, and in a lost position does not
 // lose faster than the DTZ says.
 TEST_F(Probe, RootMoveKeepsTheValue) {
-  for (const auto& c : tbtest::LoadTbValues()) {
+  for (const auto& list : kValueLists) {
+    for (const auto& c : tbtest::LoadTbValues(list.file)) {
+      const Pos pos = FromFen(c.fen);
+      const unsigned r = tbtest::ProbeRootEntry(pos, 0);
+      if (Mated(pos)) {  // nothing to play, nothing to report
+        EXPECT_EQ(r, TB_PROBE_FAILED) << c.fen;
+        continue;
+      }
+      ASSERT_NE(r, TB_PROBE_FAILED) << c.fen;
+      EXPECT_EQ((r & TB_ROOT_WDL_MASK) >> TB_ROOT_WDL_SHIFT, unsigned(c.wdl + 2)) << c.fen;
+      EXPECT_EQ((r & TB_ROOT_DTZ_MASK) >> TB_ROOT_DTZ_SHIFT, unsigned(c.dtz < 0 ? -c.dtz : c.dtz)) << c.fen;
+
+      const ProbeMove move = RootMove(r);
+      const unsigned from = move_from(move), to = move_to(move);
+      ProbeMove moves[MAX_MOVES];
+      const ProbeMove* end = gen_moves(&pos, moves);
+      ASSERT_NE(std::find(static_cast<const ProbeMove*>(moves), end, move), end) << c.fen << ": move not generated";
+      Pos next;
+      ASSERT_TRUE(do_move(&next, &pos, move)) << c.fen;
+      EXPECT_EQ(bool(r & TB_ROOT_EP_MASK), pos.ep != 0 && to == pos.ep && (pos.pawns & (std::uint64_t{1} << from)))
+          << c.fen;
+
+      int success;
+      const int childWdl = probe_wdl(&next, &success);
+      ASSERT_NE(success, 0) << c.fen;
+      EXPECT_EQ(childWdl, -c.wdl) << c.fen << ": the chosen move changes the result";
+      if (c.wdl > 0 && !Zeroing(pos, move) && !Mated(next)) {
+        const int d = probe_dtz(&next, &success);
+        EXPECT_LE(std::abs(1 - d - c.dtz), list.dtzSlack) << c.fen << ": not the fastest way to zeroing";
+      }
+      if (c.wdl < 0) {
+        if (Zeroing(pos, move)) {
+          EXPECT_EQ(c.dtz, -1) << c.fen << ": a zeroing move loses at once";
+        } else {
+          const int d = probe_dtz(&next, &success);
+          EXPECT_GE(d + 1, -c.dtz) << c.fen << ": loses faster than the DTZ says";
+        }
+      }
+    }
+  }
+}
+
+// A root move's score as the root choice ranks it: 1 for a mate when the root
+// wins; for a capture or pawn move the zeroing DTZ of the value it leaves;
+// otherwise the reply's DTZ one ply further on, of the opposite sign; 0 for a
+// draw.
+int RootScore(const Pos& pos, int rootDtz, ProbeMove m, const Pos& next) {
+  if (rootDtz > 0 && Mated(next)) return 1;
+  int success;
+  if (Zeroing(pos, m)) return wdl_to_dtz[2 - probe_wdl(&next, &success)];
+  const int d = probe_dtz(&next, &success);
+  return d < 0 ? 1 - d : d > 0 ? -d - 1 : 0;
+}
+
+// The move the root must play: when it wins the smallest positive score, when
+// it loses the most negative one, the first of equals in generation order;
+// when it draws, of the drawing moves in generation order the one that the
+// material key (the side to move counted as white) names modulo their number.
+ProbeMove ExpectedRootMove(const Pos& pos, int dtz) {
+  ProbeMove moves[MAX_MOVES];
+  const ProbeMove* end = gen_moves(&pos, moves);
+  std::vector<std::pair<ProbeMove, int>> scored;
+  for (const ProbeMove* m = moves; m < end; m++) {
+    Pos next;
+    if (do_move(&next, &pos, *m)) scored.emplace_back(*m, RootScore(pos, dtz, *m, next));
+  }
+  if (dtz == 0) {
+    std::vector<ProbeMove> drawing;
+    for (const auto& [m, score] : scored)
+      if (score == 0) drawing.push_back(m);
+    return drawing.empty() ? ProbeMove(0) : drawing[calc_key(&pos, !pos.turn) % drawing.size()];
+  }
+  const std::pair<ProbeMove, int>* best = nullptr;
+  for (const auto& s : scored)
+    if ((dtz > 0 ? s.second > 0 : s.second < 0) && (!best || s.second < best->second)) best = &s;
+  return best ? best->first : ProbeMove(0);
+}
+
+// Real positions whose best score several moves share, and drawn roots with
+// several drawing moves, each with the move the choice must take.
+TEST_F(Probe, RootTakesTheFirstOfEqualMovesAndTheKeyedDraw) {
+  const struct {
+    const char* fen;
+    const char* move;
+  } cases[] = {
+      // Win: Qh1 and Qh2 both score 3; h1 is the lower target square.
+      {"7q/8/8/8/4k3/2n5/8/5K2 b - - 0 1", "h8h1"},
+      // Win: Kd3, Ke3, Kf3 and four queen moves score 3; the king moves first.
+      {"6k1/8/8/8/4K3/8/4p3/2Q5 w - - 0 1", "e4d3"},
+      // Win: promoting to a queen, knight or rook scores 1, generated in that
+      // order (then the bishop, which draws).
+      {"8/4P3/8/8/4B3/8/8/4K1k1 w - - 0 1", "e7e8q"},
+      // Win: the en passant capture and the push both score 1; the capture
+      // is generated first.
+      {"5K2/8/8/2pP4/7k/8/8/8 w - c6 0 1", "d5c6"},
+      // Loss: Ka4, Kb4, Kb5 and Kb6 all score -28 (Ka6 -24); Ka4 first.
+      {"8/8/8/k7/8/3R4/7K/8 b - - 0 1", "a5a4"},
+      // Loss: the knight's Nb5 and Nc6 score -18; b5 is the lower square.
+      {"8/1k6/3Q4/8/3n4/8/3K4/8 b - - 0 1", "d4b5"},
+      // Draw, black to move: Kh1, Kh3 and Bg4 lose; eight bishop moves draw.
+      // The key with black counted as white (bishop 0xAADC1A2BE446234D plus
+      // the other side's rook 0xFD7866B439B94495) is 2 modulo 8: the third.
+      {"8/3b2R1/8/8/8/8/2K4k/8 b - - 0 1", "d7b5"},
+      // Draw, white to move: all eleven moves draw; the key (knight
+      // 0xD2FB81862830191F plus black's bishop 0xD5A4C95928F2FBE3) is 3
+      // modulo 11: the fourth, Ka4.
+      {"8/8/1k6/5b2/8/K5N1/8/8 w - - 0 1", "a3a4"},
+  };
+  for (const auto& c : cases) {
     const Pos pos = FromFen(c.fen);
     const unsigned r = tbtest::ProbeRootEntry(pos, 0);
     ASSERT_NE(r, TB_PROBE_FAILED) << c.fen;
-    EXPECT_EQ((r & TB_ROOT_WDL_MASK) >> TB_ROOT_WDL_SHIFT, unsigned(c.wdl + 2)) << c.fen;
-    EXPECT_EQ((r & TB_ROOT_DTZ_MASK) >> TB_ROOT_DTZ_SHIFT, unsigned(c.dtz < 0 ? -c.dtz : c.dtz)) << c.fen;
-
-    const unsigned from = (r & TB_ROOT_FROM_MASK) >> TB_ROOT_FROM_SHIFT, to = (r & TB_ROOT_TO_MASK) >> TB_ROOT_TO_SHIFT;
-    const unsigned promotes = (r & TB_ROOT_PROMOTES_MASK) >> TB_ROOT_PROMOTES_SHIFT;
-    const ProbeMove move = ProbeMove(promotes << 12 | from << 6 | to);
-    ProbeMove moves[MAX_MOVES];
-    const ProbeMove* end = gen_moves(&pos, moves);
-    ASSERT_NE(std::find(static_cast<const ProbeMove*>(moves), end, move), end) << c.fen << ": move not generated";
-    Pos next;
-    ASSERT_TRUE(do_move(&next, &pos, move)) << c.fen;
-    EXPECT_EQ(bool(r & TB_ROOT_EP_MASK), pos.ep != 0 && to == pos.ep && (pos.pawns & (std::uint64_t{1} << from)))
-        << c.fen;
-
+    EXPECT_EQ(MoveText(RootMove(r)), c.move) << c.fen;
     int success;
-    const int childWdl = probe_wdl(&next, &success);
-    ASSERT_NE(success, 0) << c.fen;
-    EXPECT_EQ(childWdl, -c.wdl) << c.fen << ": the chosen move changes the result";
-    if (c.wdl > 0 && !Zeroing(pos, move) && !Mated(next)) {
-      const int d = probe_dtz(&next, &success);
-      EXPECT_EQ(1 - d, c.dtz) << c.fen << ": not the fastest way to zeroing";
-    }
-    if (c.wdl < 0) {
-      if (Zeroing(pos, move)) {
-        EXPECT_EQ(c.dtz, -1) << c.fen << ": a zeroing move loses at once";
-      } else {
-        const int d = probe_dtz(&next, &success);
-        EXPECT_GE(d + 1, -c.dtz) << c.fen << ": loses faster than the DTZ says";
-      }
+    EXPECT_EQ(MoveText(ExpectedRootMove(pos, probe_dtz(&pos, &success))), c.move) << c.fen;
+  }
+}
+
+// Every listed root plays the move its move scores name.
+TEST_F(Probe, RootChoiceFollowsTheScoresOfAllMoves) {
+  for (const auto& list : kValueLists) {
+    for (const auto& c : tbtest::LoadTbValues(list.file)) {
+      const Pos pos = FromFen(c.fen);
+      if (Mated(pos)) continue;
+      const unsigned r = tbtest::ProbeRootEntry(pos, 0);
+      ASSERT_NE(r, TB_PROBE_FAILED) << c.fen;
+      EXPECT_EQ(MoveText(RootMove(r)), MoveText(ExpectedRootMove(pos, c.dtz))) << c.fen;
     }
   }
 }
