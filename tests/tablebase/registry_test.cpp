@@ -120,6 +120,36 @@ TEST_F(Registry, WarnsOfIncompleteFiles) {
   EXPECT_EQ(TB_LARGEST, 3u);
 }
 
+// DTM files are only counted, and only beside a registered WDL file of the
+// same name; their size is tested like any other table file's.
+TEST_F(Registry, CountsDtmFilesBesideRegisteredTables) {
+  const std::vector<unsigned char> valid(80), incomplete(81);  // 80 = 16 modulo 64
+  const struct {
+    const char* name;
+    bool wdl;
+    const std::vector<unsigned char>* dtm;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"valid", true, &valid, "info string Found 1 WDL, 1 DTM and 0 DTZ tablebase files.\n", ""},
+      {"incomplete", true, &incomplete,
+       "info string Incomplete tablebase file KQvK.rtbm\n"
+       "info string Found 1 WDL, 0 DTM and 0 DTZ tablebase files.\n",
+       "Incomplete tablebase file KQvK.rtbm\n"},
+      {"without its table", false, &valid, "info string Found 0 WDL, 0 DTM and 0 DTZ tablebase files.\n", ""},
+  };
+  for (const auto& c : cases) {
+    tbtest::TempDir tmp;
+    if (c.wdl) tmp.Write("KQvK.rtbw", tbtest::ReadFile(dir_ + "/KQvK.rtbw"));
+    tmp.Write("KQvK.rtbm", *c.dtm);
+    const Output o = Capture([&] { tb_init(tmp.path()); });
+    EXPECT_EQ(o.out, c.out) << c.name;
+    EXPECT_EQ(o.err, c.err) << c.name;
+    EXPECT_EQ(TB_LARGEST, c.wdl ? 3u : 0u) << c.name;
+    Capture([] { tb_init("<empty>"); });  // releases the folder's files before it goes
+  }
+}
+
 // A file that vanishes after registration fails its probes silently; one
 // emptied is refused as corrupt. Neither ends the program.
 TEST_F(Registry, FilesChangedAfterRegistrationFailTheirProbes) {
