@@ -146,25 +146,35 @@ TEST_F(TablebaseSearch, InteriorProbeScoresTheWdlFromTheSideToMove) {
   }
 }
 
-TEST_F(TablebaseSearch, GatesKeepCastlingRightsAndTooManyPiecesOut) {
-  // King and rook against king: probed without the right, never with it.
-  Position free = PositionFromFen("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
-  EXPECT_TRUE(ProbeStep(free, 1).decided);
-  for (const char* fen : {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "r3k3/8/8/8/8/8/8/4K3 b q - 0 1"}) {
+// The king and `pawns` white pawns on rank 2 against the bare king.
+std::string PawnsOnRank2(unsigned pawns) {
+  std::string rank2 = std::string(pawns, 'P');
+  if (pawns < 8) rank2 += std::to_string(8 - pawns);
+  return "4k3/8/8/8/8/8/" + rank2 + "/4K3 w - - 0 1";
+}
+
+TEST_F(TablebaseSearch, GatesPassUpToTheLargestTableWithoutCastlingRights) {
+  ASSERT_LE(TB_LARGEST, 7u);
+  ASSERT_EQ(GetBitCount(PositionFromFen(PawnsOnRank2(TB_LARGEST - 2)).GetAllPieces()), TB_LARGEST);
+  const struct {
+    std::string fen;
+    bool probed;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", true},
+      // A castling right left keeps even a 3-piece position out.
+      {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", false},
+      {"r3k3/8/8/8/8/8/8/4K3 b q - 0 1", false},
+      // Exactly as many pieces as the largest table holds, and one more.
+      {PawnsOnRank2(TB_LARGEST - 2), true},
+      {PawnsOnRank2(TB_LARGEST - 1), false},
+  };
+  for (const auto& c : cases) {
     for (unsigned distance : {0u, 1u}) {
-      Position position = PositionFromFen(fen);
-      EXPECT_FALSE(ProbeStep(position, distance).decided) << fen << " " << distance;
-      EXPECT_EQ(position.TbHits, 0u) << fen;
+      Position position = PositionFromFen(c.fen);
+      EXPECT_EQ(ProbeStep(position, distance).decided, c.probed) << c.fen << " at distance " << distance;
+      EXPECT_EQ(position.TbHits, c.probed ? 1u : 0u) << c.fen << " at distance " << distance;
     }
   }
-  // One piece more than the largest table holds is never probed.
-  const std::string pawns = "PPPPPPPP";
-  std::string rank2 = pawns.substr(0, TB_LARGEST - 1);
-  if (rank2.size() < 8) rank2 += std::to_string(8 - rank2.size());
-  Position crowded = PositionFromFen("4k3/8/8/8/8/8/" + rank2 + "/4K3 w - - 0 1");
-  ASSERT_EQ(GetBitCount(crowded.GetAllPieces()), TB_LARGEST + 1);
-  EXPECT_FALSE(ProbeStep(crowded, 1).decided);
-  EXPECT_EQ(crowded.TbHits, 0u);
 }
 
 TEST_F(TablebaseSearch, EveryHitCountsAndTheSharedTotalMovesBy4096) {
