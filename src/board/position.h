@@ -103,5 +103,9 @@ class Position : public BoardParamiters, public BitBoard {
 // Square number of a square name ("e3" is 20), -1 for "-"; no range check.
 std::int32_t AlgebraicToPos(std::string_view text);
 
+// Whether a text begins with two squares a1-h8, as every move text does (e2e4, e7e8q);
+// what follows them is for Position::ApplyMove to read or ignore.
+bool IsMoveText(std::string_view text);
+
 // FEN letter of a piece; NO_PIECE gives a blank.
 char PieceToChar(unsigned piece);

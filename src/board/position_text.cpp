@@ -65,6 +65,12 @@ std::int32_t AlgebraicToPos(std::string_view text) {
   return (file - 'a') + 8 * (rank - '1');
 }
 
+bool IsMoveText(std::string_view text) {
+  const auto isFile = [](char c) { return c >= 'a' && c <= 'h'; };
+  const auto isRank = [](char c) { return c >= '1' && c <= '8'; };
+  return text.size() >= 4 && isFile(text[0]) && isRank(text[1]) && isFile(text[2]) && isRank(text[3]);
+}
+
 char PieceToChar(unsigned piece) { return piece < N_PIECES ? kPieceLetters[piece] : ' '; }
 
 bool BitBoard::InitialiseBoardFromFen(const std::vector<std::string>& fields, BitBoardData& boards) {
@@ -143,10 +149,7 @@ void Position::StartingPosition() {
 }
 
 bool Position::ApplyMove(std::string_view text) {
-  auto isFile = [](char c) { return c >= 'a' && c <= 'h'; };
-  auto isRank = [](char c) { return c >= '1' && c <= '8'; };
-  if (text.size() < 4 || !isFile(text[0]) || !isRank(text[1]) || !isFile(text[2]) || !isRank(text[3]))
-    return false;
+  if (!IsMoveText(text)) return false;
   const unsigned from = static_cast<unsigned>(text[0] - 'a') + 8 * static_cast<unsigned>(text[1] - '1');
   const unsigned to = static_cast<unsigned>(text[2] - 'a') + 8 * static_cast<unsigned>(text[3] - '1');
 

@@ -6,6 +6,7 @@
 #include "board/number_parse.h"
 #include "board/output.h"
 #include "board/perft.h"
+#include "board/position.h"
 #include "uci/bench.h"
 #include "uci/search_commands.h"
 #include "uci/version.h"
@@ -25,10 +26,14 @@ void UciCommand() {
   WriteLine("uciok");
 }
 
-// Applies the remaining words as moves; the first that names no legal move ends the list.
+// Applies the remaining words as moves. A word that is no move text at all is passed
+// over; a move text that names no legal move ends the list, since the moves after it
+// would be played in a position the sender did not mean.
 void ApplyMoves(Position& position, WordReader& words) {
-  while (words.Next())
+  while (words.Next()) {
+    if (!IsMoveText(words.Word())) continue;
     if (!position.ApplyMove(words.Word())) return;
+  }
 }
 
 void PositionCommand(Position& position, WordReader& words) {

@@ -215,6 +215,15 @@ TEST(MoveText, ExtraCharactersAfterFourAreIgnored) {
   EXPECT_EQ(position.EnPassantSquare, 20);
 }
 
+TEST(MoveText, BeginsWithTwoSquaresOfTheBoard) {
+  for (const char* text : {"e2e4", "a1h8", "h8a1", "e7e8q", "e7e8x", "e2e4extra", "a1a1"})
+    EXPECT_TRUE(IsMoveText(text)) << text;
+  // Each of the four characters just outside its range, and texts too short.
+  for (const char* text : {"`2e4", "i2e4", "e0e4", "e9e4", "e2`4", "e2i4", "e2e0", "e2e9", "E2E4", "e2", "e2e", "",
+                           "-", "foo", "1234", " e2e4"})
+    EXPECT_FALSE(IsMoveText(text)) << text;
+}
+
 TEST(Print, StartPositionDiagram) {
   Position position;
   StdoutCapture capture;

@@ -77,9 +77,13 @@ TEST_F(CommandLoop, PositionCommands) {
       {"position startpos e2e4", {}, ""},
       {"position startpos moves", {}, ""},
       {"position nonsense moves e2e4", {}, ""},
-      // A text that names no legal move ends the list.
+      // A move text that names no legal move ends the list.
       {"position startpos moves e2e4 e2e4 e7e5", {"e2e4"}, ""},
-      {"position startpos moves e2e4 e7e5 x g1f3", {"e2e4", "e7e5"}, ""},
+      {"position startpos moves e2e4 e7e5 e1e3 g1f3 b8c6", {"e2e4", "e7e5"}, ""},
+      // A word that is no move text is passed over, and the list goes on.
+      {"position startpos moves e2e4 foo e7e5", {"e2e4", "e7e5"}, ""},
+      {"position startpos moves e2e4 e7e5 x g1f3", {"e2e4", "e7e5", "g1f3"}, ""},
+      {"position startpos moves i2i4 E7E5 e2 e9e1 d2d4 - d7d5", {"d2d4", "d7d5"}, ""},
       {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves d2d4", {"d2d4"}, ""},
       // Refused FENs: the moves go on from the start position.
       {"position fen rnbqkbnr/pppppppp/8/8 w KQkq -", {}, "BAD FEN\n"},
@@ -87,6 +91,7 @@ TEST_F(CommandLoop, PositionCommands) {
       {"position fen 8/8/8 w - - 0 1 moves g1f3", {"g1f3"}, "BAD FEN\n"},
       {"position fen", {}, "BAD FEN\n"},
       {"position fen moves e2e4", {"e2e4"}, "BAD FEN\n"},
+      {"position fen 8/8/8 w - - 0 1 moves g1f3 ? g8f6", {"g1f3", "g8f6"}, "BAD FEN\n"},
   };
   for (const Case& c : cases) {
     Run("position startpos moves g1f3 g8f6\n");  // something to reset
