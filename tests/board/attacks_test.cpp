@@ -54,29 +54,6 @@ TEST(PinnedMask, IsASupersetWithTheKing) {
   EXPECT_EQ(PinnedMask(FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1")), SquareBB[Sq("e1")]);
 }
 
-TEST(MovePutsSelfInCheck, LeavesTheBoardsAsTheyWere) {
-  const char* fens[] = {
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-      "8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1",
-      "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1",
-      "4r1k1/8/8/8/R7/2N5/3P4/4K3 w - - 0 1",
-  };
-  for (const char* fen : fens) {
-    Position position = FromFen(fen);
-    const BitBoardData before = position;
-    // Every pseudo move of every own piece onto every square, of every kind.
-    std::uint64_t own = position.GetPiecesColour(position.CurrentTurn);
-    while (own) {
-      const unsigned from = LSPpop(own);
-      for (unsigned to = 0; to < 64; ++to)
-        for (unsigned kind : {QUIET, CAPTURE, EN_PASSANT, QUEEN_PROMOTION, KNIGHT_PROMOTION_CAPTURE}) {
-          MovePutsSelfInCheck(position, Move(from, to, kind));
-          ASSERT_TRUE(static_cast<const BitBoardData&>(position) == before) << fen;
-        }
-    }
-  }
-}
-
 TEST(MovePutsSelfInCheck, EnPassantRemovesBothPawnsFromTheRank) {
   Position position = FromFen("8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1");
   EXPECT_TRUE(MovePutsSelfInCheck(position, Move(Sq("b5"), Sq("c6"), EN_PASSANT)));

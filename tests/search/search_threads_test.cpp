@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -182,24 +183,71 @@ TEST(SearchStop, SeveralThreadsEndWhenKeepSearchingIsCleared) {
   CheckSearchOutput(out);
 }
 
+// A clock that stands still and, at one chosen reading, clears KeepSearching for two
+// readings: a "stop" followed at once by the next "go", which raises it again.
+struct StopBlip {
+  static inline int readings = 0;
+  static inline int stopAt = 0;
+  static inline const ThreadSharedData* shared = nullptr;
+  static inline std::uint32_t depthAtStop = 0;
+
+  static std::int64_t Clock() {
+    ++readings;
+    if (readings == stopAt) {
+      KeepSearching = false;
+      depthAtStop = shared->DepthCompleted();
+    } else if (readings == stopAt + 2) {
+      KeepSearching = true;
+    }
+    return 0;
+  }
+};
+
 TEST(SearchStop, AStoppedSearchIsNotRevivedByTheNextOne) {
+  constexpr std::int32_t kMaxDepth = 7;
   const Position position = PositionFromFen(kMiddlegame);
-  bool firstEnded = false;
-  bool secondRan = false;
-  const std::string out = CaptureStdout([&] {
-    BackgroundSearch first(position, 1);
-    std::this_thread::sleep_for(300ms);  // well past depth 1, which never stops early
-    KeepSearching = false;
-    std::this_thread::sleep_for(200ms);
-    BackgroundSearch second(position, 1);  // raises KeepSearching again
-    firstEnded = first.EndsWithin(5s);
-    secondRan = !second.done;
-  });
-  EXPECT_TRUE(firstEnded);
-  EXPECT_TRUE(secondRan);
-  int bestmoves = 0;
-  for (const std::string& line : SplitLines(out)) bestmoves += line.rfind("bestmove ", 0) == 0;
-  EXPECT_EQ(bestmoves, 2) << out;
+  // Readings deep inside the iterations: the nodes of every iteration after the first
+  // read the clock at each of their first 16384 nodes.
+  for (const int stopAt : {1001, 2002, 4003, 8004}) {
+    SCOPED_TRACE(stopAt);
+    KeepSearching = true;
+    ThreadSharedData shared(1, true);
+    auto locals = std::make_unique<SearchData>();
+    locals->timeManager = SearchTimeManage(StopBlip::Clock);
+    StopBlip::readings = 0;
+    StopBlip::stopAt = stopAt;
+    StopBlip::shared = &shared;
+    StopBlip::depthAtStop = 0;
+    Position copy = position;
+    SearchPosition(copy, shared, 0, kForever, kForever, kMaxDepth, *locals);
+    ASSERT_GT(StopBlip::readings, stopAt + 2) << "the stop came after the search";
+    EXPECT_TRUE(KeepSearching) << "raised again by the next search";
+    ASSERT_GE(StopBlip::depthAtStop, 1u);
+    ASSERT_LT(StopBlip::depthAtStop, static_cast<std::uint32_t>(kMaxDepth));
+    // Nothing after the stop counts: the iteration it cut short is not reported, and no
+    // later one is searched.
+    EXPECT_EQ(shared.DepthCompleted(), StopBlip::depthAtStop);
+  }
+  KeepSearching = false;
+}
+
+TEST(SearchStopVote, OnlyTheLastWorkersVoteClearsKeepSearching) {
+  for (const std::uint32_t workers : {2u, 4u}) {
+    SCOPED_TRACE(workers);
+    KeepSearching = true;
+    ThreadSharedData shared(workers, true);
+    // Every worker but the last votes, some more than once, and a vote from no worker
+    // of this search counts for none.
+    for (std::uint32_t i = 0; i + 1 < workers; ++i) {
+      shared.ReportWantsToStop(i);
+      shared.ReportWantsToStop(i);
+      EXPECT_TRUE(KeepSearching) << "after the vote of worker " << i;
+    }
+    shared.ReportWantsToStop(workers);
+    EXPECT_TRUE(KeepSearching);
+    shared.ReportWantsToStop(workers - 1);
+    EXPECT_FALSE(KeepSearching);
+  }
 }
 
 TEST(SearchInfoLine, PrintsMateScoresAsMovesAndEndsWithABlank) {

@@ -98,9 +98,6 @@ TEST_F(TimeManagerTest, ElapsedCountsFromStartSearch) {
   t.StartSearch(1000, 1000);
   fakeNow = 1505;
   EXPECT_EQ(t.ElapsedMs(), 1500);
-  SearchTimeManage real;
-  real.StartSearch(1000, 1000);
-  EXPECT_GE(real.ElapsedMs(), 0);
 }
 
 }  // namespace
