@@ -74,7 +74,8 @@ void SearchPosition(Position& position, ThreadSharedData& sharedData, std::uint3
 }
 
 Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
-                         std::uint32_t threadCount, std::int32_t maxDepth, const SearchStarted& started) {
+                         std::uint32_t threadCount, std::int32_t maxDepth, const SearchStarted& started,
+                         const BeforeBestMove& beforeBestMove) {
   KeepSearching = true;
   threadCount = std::max<std::uint32_t>(threadCount, 1);
   ThreadSharedData sharedData(threadCount, false);
@@ -109,6 +110,7 @@ Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::in
   }
   for (std::thread& worker : workers) worker.join();
 
+  if (beforeBestMove) beforeBestMove();
   PrintBestMove(sharedData.GetBestMove());
   return sharedData.GetBestMove();
 }

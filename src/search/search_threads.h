@@ -19,11 +19,16 @@ struct alignas(64) WorkerPosition {
 // from then on the caller may change its position and may stop the search.
 using SearchStarted = std::function<void()>;
 
+// Called by a driver once its workers have ended, right before it writes
+// "bestmove": a search that must not answer before "stop" waits there.
+using BeforeBestMove = std::function<void()>;
+
 // Timed and infinite searches: threadCount workers (at least one) on private
 // copies of the position, sharing tTable. Prints "bestmove" after every worker
 // has ended and returns that move. Times are in milliseconds.
 Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
-                         std::uint32_t threadCount, std::int32_t maxDepth = 100, const SearchStarted& started = {});
+                         std::uint32_t threadCount, std::int32_t maxDepth = 100, const SearchStarted& started = {},
+                         const BeforeBestMove& beforeBestMove = {});
 
 // "go depth": clears tTable, then one search to the depth on the calling
 // thread without a time limit. Prints "bestmove" and returns that move.

@@ -73,6 +73,7 @@ GoLimits ReadGoLimits(WordReader& words) {
   while (nextWord(word)) {
     if (word == "infinite") {
       limits.movetime = std::numeric_limits<std::int32_t>::max();
+      limits.infinite = true;
       continue;
     }
     std::int32_t* limit = LimitNamed(limits, word);
@@ -80,6 +81,7 @@ GoLimits ReadGoLimits(WordReader& words) {
     if (!nextWord(word)) break;  // the limit keeps its value
     const LeadingNumber number = ReadLeadingNumber(word);
     *limit = number.value;
+    if (limit == &limits.movetime) limits.infinite = false;
     if (number.kind != NumberKind::Number) break;
     rest.assign(word, number.length);
   }
@@ -95,6 +97,7 @@ SearchPlan ChooseSearch(const GoLimits& limits, bool whiteToMove) {
   }
   if (limits.movetime != 0) {
     plan.maxTime = plan.allocatedTime = limits.movetime;
+    plan.untilStop = limits.infinite;
     return plan;
   }
   const std::int64_t t = whiteToMove ? limits.wtime : limits.btime;

@@ -13,6 +13,8 @@ struct GoLimits {
   std::int32_t movetime = 0;
   std::int32_t movestogo = 0;
   std::int32_t depth = 0;
+  // The movetime came from "infinite" (the later of "infinite" and "movetime" counts).
+  bool infinite = false;
 
   bool operator==(const GoLimits&) const = default;
 };
@@ -24,12 +26,14 @@ struct GoLimits {
 GoLimits ReadGoLimits(WordReader& words);
 
 // How a "go" searches: to a depth without a time limit, or with a maximum and an
-// allocated time in milliseconds.
+// allocated time in milliseconds. A search under "infinite" writes its "bestmove" only
+// after "stop", even when it has ended sooner.
 struct SearchPlan {
   bool toDepth = false;
   std::int32_t depth = 0;
   std::int32_t maxTime = 0;
   std::int32_t allocatedTime = 0;
+  bool untilStop = false;
 };
 
 // The first row that applies: depth, movetime, movestogo, increment, plain clock. The

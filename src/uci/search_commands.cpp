@@ -6,7 +6,6 @@
 
 #include "board/number_parse.h"
 #include "board/output.h"
-#include "search/keep_searching.h"
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase.h"
@@ -42,12 +41,14 @@ void GoCommand(Session& session, WordReader& words) {
   // The driver reads the position only until its start signal, and Start returns only
   // after that signal: the loop changes nothing meanwhile.
   const Position& position = session.position;
-  const bool started = session.searches.Start([&position, plan, threads](const SearchStarted& signal) {
-    if (plan.toDepth)
-      DepthSearch(position, plan.depth, signal);
-    else
-      MultithreadedSearch(position, plan.maxTime, plan.allocatedTime, threads, kMaxSearchDepth, signal);
-  });
+  const bool started = session.searches.Start(
+      [&position, plan, threads](const SearchStarted& signal, const BeforeBestMove& waitForStop) {
+        if (plan.toDepth)
+          DepthSearch(position, plan.depth, signal);
+        else
+          MultithreadedSearch(position, plan.maxTime, plan.allocatedTime, threads, kMaxSearchDepth, signal,
+                              plan.untilStop ? waitForStop : BeforeBestMove{});
+      });
   if (!started) WriteLine("info string Could not start a search thread");
 }
 
@@ -74,6 +75,6 @@ void SetOptionCommand(Session& session, WordReader& words) {
   }
 }
 
-void StopCommand(Session&) { KeepSearching = false; }
+void StopCommand(Session& session) { session.searches.StopAll(); }
 
 void StopAndWaitForSearches(Session& session) { session.searches.StopAndWaitAll(); }

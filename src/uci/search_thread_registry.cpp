@@ -23,9 +23,22 @@ void SearchThreadRegistry::Progress::SignalFinished() {
   changed_.notify_all();
 }
 
+void SearchThreadRegistry::Progress::SignalStop() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+  }
+  changed_.notify_all();
+}
+
 void SearchThreadRegistry::Progress::WaitForStart() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return started_; });
+}
+
+void SearchThreadRegistry::Progress::WaitForStop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return stopped_; });
 }
 
 bool SearchThreadRegistry::Progress::Finished() {
@@ -43,7 +56,7 @@ bool SearchThreadRegistry::Start(Driver driver) {
     // Room for the handle first: once the thread runs, keeping its handle must not fail.
     threads_.reserve(threads_.size() + 1);
     std::thread thread([progress, driver = std::move(driver)] {
-      driver([progress] { progress->SignalStarted(); });
+      driver([progress] { progress->SignalStarted(); }, [progress] { progress->WaitForStop(); });
       progress->SignalFinished();
     });
     threads_.push_back(SearchThread{std::move(thread), std::move(owned)});
@@ -60,8 +73,13 @@ void SearchThreadRegistry::JoinFinished() {
   std::erase_if(threads_, [](const SearchThread& search) { return !search.thread.joinable(); });
 }
 
-void SearchThreadRegistry::StopAndWaitAll() {
+void SearchThreadRegistry::StopAll() {
   KeepSearching = false;
+  for (SearchThread& search : threads_) search.progress->SignalStop();
+}
+
+void SearchThreadRegistry::StopAndWaitAll() {
+  StopAll();
   for (SearchThread& search : threads_) search.thread.join();
   threads_.clear();
 }

@@ -14,8 +14,10 @@
 class SearchThreadRegistry {
  public:
   // A driver: runs a search and calls its start signal once it has raised KeepSearching
-  // and copied the position it was given.
-  using Driver = std::function<void(const SearchStarted& started)>;
+  // and copied the position it was given. A driver that must not end before "stop"
+  // calls waitForStop, which returns once StopAll or StopAndWaitAll has been called
+  // after the driver was started.
+  using Driver = std::function<void(const SearchStarted& started, const BeforeBestMove& waitForStop)>;
 
   SearchThreadRegistry() = default;
   SearchThreadRegistry(const SearchThreadRegistry&) = delete;
@@ -31,7 +33,10 @@ class SearchThreadRegistry {
   // Joins the threads whose searches have ended and forgets them.
   void JoinFinished();
 
-  // Clears KeepSearching and waits until every started thread has ended.
+  // Clears KeepSearching and lets every driver waiting for a stop go on.
+  void StopAll();
+
+  // StopAll, then waits until every started thread has ended.
   void StopAndWaitAll();
 
   bool Empty() const { return threads_.empty(); }
@@ -42,7 +47,9 @@ class SearchThreadRegistry {
    public:
     void SignalStarted();
     void SignalFinished();
+    void SignalStop();
     void WaitForStart();
+    void WaitForStop();
     bool Finished();
 
    private:
@@ -50,6 +57,7 @@ class SearchThreadRegistry {
     std::condition_variable changed_;
     bool started_ = false;
     bool finished_ = false;
+    bool stopped_ = false;
   };
 
   struct SearchThread {

@@ -12,7 +12,8 @@
 // Read by GoogleTest in failure messages.
 void PrintTo(const GoLimits& l, std::ostream* os) {
   *os << "{wtime " << l.wtime << " btime " << l.btime << " winc " << l.winc << " binc " << l.binc << " movetime "
-      << l.movetime << " movestogo " << l.movestogo << " depth " << l.depth << "}";
+      << l.movetime << " movestogo " << l.movestogo << " depth " << l.depth << (l.infinite ? " infinite" : "")
+      << "}";
 }
 
 namespace {
@@ -26,8 +27,8 @@ GoLimits Read(const std::string& line) {
 }
 
 GoLimits Limits(std::int32_t wtime, std::int32_t btime, std::int32_t winc, std::int32_t binc, std::int32_t movetime,
-                std::int32_t movestogo, std::int32_t depth) {
-  return GoLimits{wtime, btime, winc, binc, movetime, movestogo, depth};
+                std::int32_t movestogo, std::int32_t depth, bool infinite = false) {
+  return GoLimits{wtime, btime, winc, binc, movetime, movestogo, depth, infinite};
 }
 
 TEST(ReadGoLimits, ReadsNumbersAsAStreamDoes) {
@@ -60,10 +61,15 @@ TEST(ReadGoLimits, ReadsNumbersAsAStreamDoes) {
       // Other words are passed over.
       {"ponder wtime 1000", Limits(1000, 0, 0, 0, 0, 0, 0)},
       {"searchmoves e2e4 d2d4 nodes 500 btime 10", Limits(0, 10, 0, 0, 0, 0, 0)},
-      {"infinite", Limits(0, 0, 0, 0, kMax, 0, 0)},
+      // "infinite" and "movetime" overwrite each other; the later one decides.
+      {"infinite", Limits(0, 0, 0, 0, kMax, 0, 0, true)},
       {"infinite movetime 500", Limits(0, 0, 0, 0, 500, 0, 0)},
-      {"movetime 500 infinite", Limits(0, 0, 0, 0, kMax, 0, 0)},
-      {"movetime 100infinite", Limits(0, 0, 0, 0, kMax, 0, 0)},
+      {"infinite movetime 2147483647", Limits(0, 0, 0, 0, kMax, 0, 0)},
+      {"infinite movetime abc", Limits(0, 0, 0, 0, 0, 0, 0)},
+      {"infinite movetime", Limits(0, 0, 0, 0, kMax, 0, 0, true)},
+      {"movetime 500 infinite", Limits(0, 0, 0, 0, kMax, 0, 0, true)},
+      {"movetime 100infinite", Limits(0, 0, 0, 0, kMax, 0, 0, true)},
+      {"infinite depth 5", Limits(0, 0, 0, 0, kMax, 0, 5, true)},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.words), c.expected) << "go " << c.words;
 }
@@ -76,13 +82,19 @@ TEST(ChooseSearch, TakesTheFirstRowThatAppliesWithoutOverflow) {
     std::int32_t depth;
     std::int32_t maxTime;
     std::int32_t allocatedTime;
+    bool untilStop = false;
   };
   const Case cases[] = {
       {"", true, false, 0, 0, 0},
       {"depth 6 movetime 100", true, true, 6, 0, 0},
       {"depth -5 wtime 1000", false, true, -5, 0, 0},
       {"movetime 500 wtime 1000 movestogo 5", true, false, 0, 500, 500},
-      {"infinite", false, false, 0, kMax, kMax},
+      {"infinite", false, false, 0, kMax, kMax, true},
+      {"movetime 2147483647", true, false, 0, kMax, kMax, false},
+      {"movetime 500 infinite", true, false, 0, kMax, kMax, true},
+      {"infinite movetime 500", true, false, 0, 500, 500, false},
+      // A depth wins over "infinite": it ends at its depth.
+      {"infinite depth 5", true, true, 5, 0, 0, false},
       {"wtime 10000 movestogo 9", true, false, 0, 10000, 1500},
       {"wtime 1000 movestogo 1", true, false, 0, 1000, 750},
       {"wtime 60000 winc 1000", true, false, 0, 60000, 4750},
@@ -107,6 +119,7 @@ TEST(ChooseSearch, TakesTheFirstRowThatAppliesWithoutOverflow) {
     EXPECT_EQ(plan.depth, c.depth);
     EXPECT_EQ(plan.maxTime, c.maxTime);
     EXPECT_EQ(plan.allocatedTime, c.allocatedTime);
+    EXPECT_EQ(plan.untilStop, c.untilStop);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -91,6 +93,33 @@ Lines Replies(const Lines& lines) {
     if (!IsInfo(line) && !IsBestMove(line)) replies.push_back(line);
   return replies;
 }
+
+// The word after `key` in a line, or "" when absent.
+std::string FieldOf(const std::string& line, std::string_view key) {
+  const std::vector<std::string> w = Words(line);
+  for (std::size_t i = 0; i + 1 < w.size(); ++i)
+    if (w[i] == key) return w[i + 1];
+  return "";
+}
+
+bool IsDeepestInfo(const std::string& line) { return line.rfind("info depth 100 ", 0) == 0; }
+
+// Processor time the process has used so far, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command name, which is in parentheses and may hold blanks.
+  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  std::vector<std::string> fields;
+  for (std::string field; rest >> field;) fields.push_back(field);
+  if (fields.size() < 13) return -1;
+  return std::stol(fields[11]) + std::stol(fields[12]);  // utime and stime
+}
+
+// White mates with a1a8; black, stalemated, has no move at all. Searches of either reach
+// depth 100 within moments.
+const char* const kMateInOne = "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+const char* const kStalemate = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 
 // The rank digit of the from-square of a "bestmove" line.
 char FromRank(const std::string& bestMoveLine) { return bestMoveLine.at(std::string("bestmove ").size() + 1); }
@@ -204,6 +233,72 @@ TEST_P(Protocol, InfiniteSearchAnswersIsreadyAndStopGivesOneBestMove) {
   const Lines after = Sync(*engine);
   EXPECT_EQ(after, Lines{"readyok"});
   EXPECT_EQ(Count(Quit(*engine), IsBestMove), 0);
+}
+
+TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
+  auto engine = Launch();
+  struct Case {
+    const char* position;
+    const char* bestMove;
+  };
+  for (const Case& c : {Case{kMateInOne, "bestmove a1a8"}, Case{kStalemate, "bestmove a1a1"}}) {
+    SCOPED_TRACE(c.position);
+    engine->Send(c.position);
+    engine->Send("go infinite");
+    // The deepest iteration is reported: the search has nothing left to do.
+    Lines seen;
+    const auto searched = engine->ReadUntil(IsDeepestInfo, kReply, &seen);
+    ASSERT_TRUE(searched.has_value()) << ::testing::PrintToString(seen);
+    EXPECT_EQ(Count(*searched, IsBestMove), 0);
+    // It waits without spending the processor, and the loop goes on answering.
+    const long before = CpuTicks(engine->Pid());
+    std::this_thread::sleep_for(500ms);
+    const long spent = CpuTicks(engine->Pid()) - before;
+    EXPECT_LT(spent * 1000 / sysconf(_SC_CLK_TCK), 150) << "ms of processor time in 500 ms";
+    EXPECT_EQ(Sync(*engine), Lines{"readyok"});
+    // "stop" gives exactly one bestmove.
+    engine->Send("stop");
+    EXPECT_EQ(UntilBestMove(*engine), Lines{c.bestMove});
+    EXPECT_EQ(Sync(*engine), Lines{"readyok"});
+  }
+  // A time limit, however large, is no "infinite": the answer comes when the search ends.
+  engine->Send(kMateInOne);
+  engine->Send("go movetime 2147483647");
+  EXPECT_EQ(UntilBestMove(*engine).back(), "bestmove a1a8");
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
+// Each way of ending searches also ends the wait of a held "go infinite".
+TEST_P(Protocol, EveryCommandThatStopsSearchesReleasesAHeldBestMove) {
+  struct Case {
+    const char* command;  // nullptr: the end of input
+    bool ends;
+  };
+  const Case cases[] = {
+      {"stop", false},
+      {"setoption name Hash value 4", false},
+      {"setoption name SyzygyPath value <empty>", false},
+      {"quit", true},
+      {nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command ? c.command : "end of input");
+    auto engine = Launch();
+    engine->Send(kMateInOne);
+    engine->Send("go infinite");
+    ASSERT_TRUE(engine->ReadUntil(IsDeepestInfo, kReply).has_value());
+    if (c.command)
+      engine->Send(c.command);
+    else
+      engine->CloseInput();
+    if (c.ends) {
+      EXPECT_EQ(Finish(*engine), Lines{"bestmove a1a8"});
+    } else {
+      EXPECT_EQ(UntilBestMove(*engine), Lines{"bestmove a1a8"});
+      EXPECT_EQ(Sync(*engine), Lines{"readyok"});
+      EXPECT_EQ(Quit(*engine), Lines{});
+    }
+  }
 }
 
 TEST_P(Protocol, MovetimeEndsWithinWideMargins) {
