@@ -301,6 +301,35 @@ TEST_P(Protocol, EveryCommandThatStopsSearchesReleasesAHeldBestMove) {
   }
 }
 
+// A timed search leaves entries of its root's age in the table; the first "info" line of
+// a second timed search from the same root counts them in hashfull, unless the table
+// was emptied in between.
+TEST_P(Protocol, UciNewGameAndClearHashEmptyTheTable) {
+  struct Case {
+    const char* between;  // nullptr: nothing
+    bool emptied;
+  };
+  const Case cases[] = {{nullptr, false}, {"ucinewgame", true}, {"setoption name Clear Hash", true}};
+  auto engine = Launch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.between ? c.between : "nothing in between");
+    engine->Send("position startpos");
+    engine->Send("go movetime 500");
+    const Lines first = UntilBestMove(*engine);
+    ASSERT_GE(first.size(), 2u);
+    ASSERT_NE(FieldOf(first[first.size() - 2], "hashfull"), "0") << "the first search filled nothing";
+    if (c.between) engine->Send(c.between);
+    engine->Send("position startpos");
+    engine->Send("go movetime 500");
+    const Lines second = UntilBestMove(*engine);
+    ASSERT_GE(second.size(), 2u);
+    ASSERT_EQ(second.front().rfind("info depth 1 ", 0), 0u) << second.front();
+    // From an empty table, depth 1 of the start position writes none of the counted slots.
+    EXPECT_EQ(FieldOf(second.front(), "hashfull") == "0", c.emptied) << second.front();
+  }
+  EXPECT_EQ(Quit(*engine), Lines{});
+}
+
 TEST_P(Protocol, MovetimeEndsWithinWideMargins) {
   auto engine = Launch();
   const auto start = std::chrono::steady_clock::now();
