@@ -255,7 +255,7 @@ TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
     std::this_thread::sleep_for(500ms);
     const long spent = CpuTicks(engine->Pid()) - before;
     EXPECT_LT(spent * 1000 / sysconf(_SC_CLK_TCK), 150) << "ms of processor time in 500 ms";
-    EXPECT_EQ(Sync(*engine), Lines{"readyok"});
+    ASSERT_EQ(Sync(*engine), Lines{"readyok"});
     // "stop" gives exactly one bestmove.
     engine->Send("stop");
     EXPECT_EQ(UntilBestMove(*engine), Lines{c.bestMove});
