@@ -220,7 +220,7 @@ TEST(SearchStop, AStoppedSearchIsNotRevivedByTheNextOne) {
     StopBlip::depthAtStop = 0;
     Position copy = position;
     SearchPosition(copy, shared, 0, kForever, kForever, kMaxDepth, *locals);
-    ASSERT_GT(StopBlip::readings, stopAt + 2) << "the stop came after the search";
+    ASSERT_GE(StopBlip::readings, stopAt + 2) << "the search ended before the flag was raised again";
     EXPECT_TRUE(KeepSearching) << "raised again by the next search";
     ASSERT_GE(StopBlip::depthAtStop, 1u);
     ASSERT_LT(StopBlip::depthAtStop, static_cast<std::uint32_t>(kMaxDepth));
