@@ -60,8 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Single check by a knight: no interposition; pawn captures come first.
         OrderCase{"SingleCheckByKnight", "4k3/8/8/8/8/5n2/4P1P1/4K3 w - - 0 1",
                   {"g2f3", "e2f3", "e1d1", "e1f1", "e1f2"}},
+        // Black pawn captures: all those towards the a-file in target order, then all
+        // those towards the h-file; neither by pawn nor by target square alone.
+        OrderCase{"BlackPawnCapturesBothSides", "7k/8/5p2/2p1P1P1/1P1P4/8/8/K7 b - - 0 1",
+                  {"c5c4", "f6f5", "h8g7", "h8h7", "h8g8", "c5b4", "f6e5", "c5d4", "f6g5"}},
+        // Single check by a bishop answered every way, in the evasion order: pawn push
+        // (block), pawn capture of the checker, king moves, a piece's capture of the
+        // checker, then piece blocks square by square.
+        OrderCase{"SingleCheckAnsweredEveryWay", "7k/8/8/8/1b6/P2N4/2P5/1N2K3 w - - 0 1",
+                  {"c2c3", "a3b4", "e1d1", "e1f1", "e1e2", "e1f2", "d3b4", "b1d2", "b1c3"}},
+        // Pushes before double pushes (both block), king moves before the king's capture,
+        // the rook's capture of the checker before the knight's blocks.
+        OrderCase{"SingleCheckBlockedByPawnPushes", "7k/8/8/b7/8/8/1PP2n2/RN2K3 w - - 0 1",
+                  {"c2c3", "b2b4", "e1f1", "e1e2", "e1f2", "a1a5", "b1d2", "b1c3"}},
         // Double check: only the king moves, non-captures first.
         OrderCase{"DoubleCheck", "R3r1k1/8/8/8/8/8/3b4/4K3 w - - 0 1", {"e1d1", "e1f1", "e1f2", "e1d2"}},
+        // ... even when another piece could take a checker.
+        OrderCase{"DoubleCheckOnlyTheKingMoves", "R3r1k1/8/8/8/8/8/3b4/1N2K3 w - - 0 1",
+                  {"e1d1", "e1f1", "e1f2", "e1d2"}},
         // Taking en passant would empty the fifth rank between king and rook.
         OrderCase{"EnPassantExposesTheKing", "8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1",
                   {"b5b6", "a5a4", "a5a6", "a5b6"}},
