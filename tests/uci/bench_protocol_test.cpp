@@ -1,9 +1,10 @@
 // "bench" as the engine programs run it, from the command line and as a command. The node
-// total is the engine's signature: the same in every build, every run and every thread
-// setting, as long as the hash table keeps its size.
+// total is the engine's signature (bench_signature.h): the same in every build, every run
+// and every thread setting, as long as the hash table keeps its size.
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "uci/bench_signature.h"
 #include "uci/engine_levels.h"
 #include "uci/engine_process.h"
 
@@ -18,13 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
-
-#ifdef BREVAND_SANITIZE_BUILD
-// The instrumented build searches many times slower than depth 12 comfortably allows.
-constexpr bool kSkipBench = true;
-#else
-constexpr bool kSkipBench = false;
-#endif
 
 constexpr std::chrono::milliseconds kBenchTime = 600s;
 
@@ -71,14 +66,7 @@ std::optional<BenchResult> CommandLineBench(const std::string& level) {
   return result;
 }
 
-class BenchProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (kSkipBench) GTEST_SKIP() << "depth-12 benchmark skipped in the sanitizer build";
-  }
-};
-
-TEST_F(BenchProgram, CommandLineAndCommandAgreeWhateverTheThreads) {
+TEST(BenchProgram, CommandLineAndCommandAgreeWhateverTheThreads) {
   const std::string level = ReferenceLevel();
   const auto fromCommandLine = CommandLineBench(level);
   ASSERT_TRUE(fromCommandLine.has_value());
@@ -113,7 +101,7 @@ TEST_F(BenchProgram, CommandLineAndCommandAgreeWhateverTheThreads) {
   for (const std::string& line : results) EXPECT_EQ(ParseResult(line)->nodes, fromCommandLine->nodes) << line;
 }
 
-TEST_F(BenchProgram, ReleasesTheBestMoveThatGoInfiniteHolds) {
+TEST(BenchProgram, ReleasesTheBestMoveThatGoInfiniteHolds) {
   EngineProcess engine(EnginePath(ReferenceLevel()));
   ASSERT_TRUE(engine.Started());
   // Mated in one: the search reaches its last depth at once and then waits for "stop".
@@ -131,15 +119,25 @@ TEST_F(BenchProgram, ReleasesTheBestMoveThatGoInfiniteHolds) {
   EXPECT_TRUE(IsResult(lines->back())) << lines->back();
 }
 
-TEST_F(BenchProgram, EveryBuildCountsTheSameNodes) {
-  std::optional<std::uint64_t> reference;
+TEST(BenchProgram, EveryBuildCountsTheSignature) {
+#ifndef BREVAND_COMMITTED_NETWORK
+  GTEST_SKIP() << "the signature belongs to src/network/weights.txt; this build has another network";
+#endif
   for (const std::string& level : BuiltLevels()) {
     SCOPED_TRACE(level);
     const auto result = CommandLineBench(level);
     ASSERT_TRUE(result.has_value());
-    if (!reference) reference = result->nodes;
-    EXPECT_EQ(result->nodes, *reference);
+    EXPECT_EQ(result->nodes, kBenchSignature);
   }
+}
+
+TEST(BenchSignature, TheReadmeQuotesIt) {
+  std::ifstream readme(BREVAND_TESTS_DIR "/../README.md");
+  ASSERT_TRUE(readme.is_open());
+  const std::string text{std::istreambuf_iterator<char>(readme), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("total is **" + std::to_string(kBenchSignature) + "** in every build"),
+            std::string::npos)
+      << "the README's bench line must quote " << kBenchSignature;
 }
 
 }  // namespace
