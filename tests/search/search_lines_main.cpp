@@ -1,17 +1,27 @@
 // Prints the output of fixed-depth searches of a few positions, for the test
-// that compares every instruction level's build with the others.
+// that compares every instruction level's build with the others. With the
+// argument "material" it prints instead one line of figures for each search
+// of material_search.h.
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "board/bitboard.h"
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "material_search.h"
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
 
-int main() {
+int main(int argc, char** argv) {
   ZobristInit();
   BBInit();
   tTable.SetSize(1);
+  if (argc == 2 && std::string_view(argv[1]) == "material") {
+    for (const MaterialSearchCase& c : kMaterialSearches)
+      std::printf("%s\n", FigureText(MaterialSearch(c.fen, c.depth)).c_str());
+    return 0;
+  }
   struct Search {
     std::string_view fen;
     int depth;
