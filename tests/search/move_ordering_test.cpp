@@ -94,6 +94,25 @@ TEST_F(MoveOrderingTest, KillersHistoryAndHashMoveRaiseQuietMoves) {
   EXPECT_EQ(ordered[0], "b7b8n");
 }
 
+TEST_F(MoveOrderingTest, HistoryScoresStopAtAMillion) {
+  MoveList moves;
+  LegalMoves(position, moves);
+  // Generated in the order e4e5, e1g1, ..., h1h5.
+  const auto count = [&](const char* text) -> std::uint32_t& {
+    const Move move = Find(moves, text);
+    return locals->history[WHITE][move.GetFrom()][move.GetTo()];
+  };
+  count("e4e5") = 1'500'000;
+  count("e1g1") = 999'999;
+  count("h1h5") = 3'000'000;
+  // Both counters above the cap score the same and keep the generator's order;
+  // the one just below it follows them.
+  const std::vector<std::string> ordered = Ordered();
+  EXPECT_EQ(ordered[2], "e4d5x");
+  EXPECT_EQ(std::vector<std::string>(ordered.begin() + 3, ordered.begin() + 6),
+            (std::vector<std::string>{"e4e5", "h1h5", "e1g1"}));
+}
+
 TEST(Killers, OnlyQuietMovesAndTheSecondCutOffPromotes) {
   std::vector<Killer> killers(100);
   const Move a(12, 20, QUIET), b(6, 21, QUIET);
