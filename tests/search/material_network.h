@@ -9,8 +9,8 @@
 
 #include "network/synthetic_text.h"
 
-// A small network text whose score is plain material with a little placement,
-// so that the search's figures can be pinned without the trained network: a
+// A small network text whose score is material with a little placement, so
+// that the search's figures can be pinned without the trained network: a
 // new trained network leaves them alone, a change of a search or ordering rule
 // moves them.
 //
@@ -29,7 +29,13 @@ inline std::int32_t PieceValue(std::size_t type, std::size_t square) {
   const int fromCentre = (std::max(std::abs(2 * file - 7), std::abs(2 * rank - 7)) - 1) / 2;
   const int central = 3 - fromCentre;
   switch (type) {
-    case 0: return kMaterial[0] + 4 * (rank - 1) + (file >= 2 && file <= 5 ? 3 : 0);
+    case 0: {
+      // A pawn two steps from promotion is worth more, one step from it about
+      // three pawns: so some quiet moves gain more than the shallow pruning
+      // margins, as they do under a trained network.
+      const int advanced = rank == 5 ? 30 : rank == 6 ? 200 : 0;
+      return kMaterial[0] + 4 * (rank - 1) + (file >= 2 && file <= 5 ? 3 : 0) + advanced;
+    }
     case 1: return kMaterial[1] + 6 * central;
     case 2: return kMaterial[2] + 3 * central;
     case 3: return kMaterial[3] + (rank == 6 ? 10 : 0);

@@ -31,11 +31,11 @@ struct MaterialSearchCase {
 
 inline constexpr std::array<MaterialSearchCase, 3> kMaterialSearches = {{
     // Middlegame with castling on both sides, white to move.
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 12, 986688, "d5e6", -33},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 12, 940388, "d5e6", -83},
     // Middlegame, black to move.
-    {"4rrk1/pp1n3p/3q2pQ/2p1pb2/2PP4/2P3N1/P2B2PP/4RRK1 b - - 7 19", 13, 1219936, "f5d3", 14},
+    {"4rrk1/pp1n3p/3q2pQ/2p1pb2/2PP4/2P3N1/P2B2PP/4RRK1 b - - 7 19", 13, 1209029, "f5d3", 14},
     // Kings and pawns only: no null move and no late-move reduction.
-    {"8/1p3pp1/7p/5P1P/2k3P1/8/2K2P2/8 w - - 0 1", 14, 1357673, "c2d2", 0},
+    {"8/1p3pp1/7p/5P1P/2k3P1/8/2K2P2/8 w - - 0 1", 14, 1516108, "f5f6", 173},
 }};
 
 struct SearchFigure {

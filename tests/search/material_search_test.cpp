@@ -21,7 +21,8 @@ TEST(MaterialNetwork, ScoresMaterialWithALittlePlacement) {
       {"rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 880, 940},   // a queen up
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R1BQKBNR w KQkq - 0 1", -330, -280}, // a knight down
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 100, 130},                          // one pawn
-      {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", 120, 150},                          // the pawn advanced
+      {"4k3/8/4P3/8/8/8/8/4K3 w - - 0 1", 150, 180},                          // on the sixth rank
+      {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", 300, 350},                          // and on the seventh
       {"4k3/8/8/8/3N4/8/8/4K3 w - - 0 1", 320, 340},                          // a knight in the centre
       {"4k3/8/8/8/8/8/8/N3K3 w - - 0 1", 300, 315},                           // and on the rim
   };
