@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -120,14 +121,17 @@ TEST(BenchProgram, ReleasesTheBestMoveThatGoInfiniteHolds) {
 }
 
 TEST(BenchProgram, EveryBuildCountsTheSignature) {
-#ifndef BREVAND_COMMITTED_NETWORK
-  GTEST_SKIP() << "the signature belongs to src/network/weights.txt; this build has another network";
+  std::optional<std::uint64_t> expected;
+#ifdef BREVAND_COMMITTED_NETWORK
+  expected = kBenchSignature;
 #endif
+  // With another network compiled in, the builds are held to each other.
   for (const std::string& level : BuiltLevels()) {
     SCOPED_TRACE(level);
     const auto result = CommandLineBench(level);
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->nodes, kBenchSignature);
+    if (!expected) expected = result->nodes;
+    EXPECT_EQ(result->nodes, *expected);
   }
 }
 
