@@ -2,12 +2,14 @@
 // (apart from time and speed) and the same best moves, run after run.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "search_test_support.h"
+#include "uci/engine_process.h"
 
 namespace {
 
@@ -20,16 +22,16 @@ std::vector<std::string> BuiltLevels() {
 
 // The program's output without the clock-dependent fields.
 std::string RunLines(const std::string& level) {
-  const std::string command = std::string(BREVAND_SEARCH_LINES_DIR) + "/search_lines_" + level;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "<cannot run " + command + ">";
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  const int status = pclose(pipe);
+  const std::string program =
+      (std::filesystem::path(BREVAND_SEARCH_LINES_DIR) / ("search_lines_" + level + BREVAND_EXE_SUFFIX)).string();
+  EngineProcess run(program);
+  if (!run.Started()) return "<cannot run " + program + ">";
+  run.CloseInput();
+  const auto output = run.ReadToEnd(std::chrono::minutes(10));
+  const bool succeeded = output && run.WaitForExit(std::chrono::minutes(1)) == 0;
   std::string lines;
-  for (const std::string& line : SplitLines(text)) lines += WithoutTiming(line) + "\n";
-  return status == 0 ? lines : "<" + command + " failed>\n" + lines;
+  for (const std::string& line : output.value_or(std::vector<std::string>{})) lines += WithoutTiming(line) + "\n";
+  return succeeded ? lines : "<" + program + " failed>\n" + lines;
 }
 
 TEST(SearchLines, AreTheSameInEveryBuildAndEveryRun) {

@@ -8,9 +8,9 @@
 #include <future>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "uci/run_program.h"
 #include "uci/uci_reply.h"
 
 namespace {
@@ -22,42 +22,8 @@ std::vector<std::string> BuiltLevels() {
   return levels;
 }
 
-std::string Program(const std::string& level) { return std::string(BREVAND_BIN_DIR) + "/brevand-" + level; }
-
 std::string StartupLine(const std::string& level) {
   return level == "x64" ? "Brevand 8.1 x64" : "Brevand 8.1 x64 POPCNT";
-}
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a program with the given standard input and arguments; shellPrefix runs in the
-// same shell first (a resource limit, say).
-RunResult RunProgram(const std::string& level, const std::string& input, const std::string& arguments = "",
-                     const std::string& shellPrefix = "") {
-  static int counter = 0;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string stem = "brevand_console_" + std::to_string(::getpid()) + "_" + level + "_" +
-                           std::to_string(__atomic_fetch_add(&counter, 1, __ATOMIC_SEQ_CST));
-  const std::filesystem::path in = dir / (stem + ".in");
-  const std::filesystem::path out = dir / (stem + ".out");
-  std::ofstream(in, std::ios::binary) << input;
-  std::string command = shellPrefix + "'";
-  for (const std::string& part : {Program(level), "' " + arguments + " < '", in.string(), std::string("' > '"),
-                                  out.string(), std::string("' 2>&1")})
-    command += part;
-  RunResult result;
-  const int raw = std::system(command.c_str());
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream file(out, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  result.output = text.str();
-  std::filesystem::remove(in);
-  std::filesystem::remove(out);
-  return result;
 }
 
 // The perft lines that depend on the clock, with their figures replaced.
@@ -150,6 +116,7 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
 #if defined(BREVAND_SANITIZE_BUILD)
   GTEST_SKIP() << "sanitizer runtimes reserve more address space than the limit allows";
 #else
+  if (!RunProgramHasShell()) GTEST_SKIP() << "an address-space limit needs the POSIX shell's ulimit";
   // About 976 MB of address space: 701 MB fits once the 700 MB table is gone, and so
   // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the size
   // before it stays.

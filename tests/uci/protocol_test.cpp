@@ -1,9 +1,6 @@
 // The engine programs as a GUI sees them: each built level is started as a child process
 // and talked to through pipes, and its replies are checked line by line.
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -15,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/available_memory.h"
 #include "uci/engine_levels.h"
 #include "uci/engine_process.h"
 
@@ -95,17 +93,8 @@ Lines Replies(const Lines& lines) {
 // The rank digit of the from-square of a "bestmove" line.
 char FromRank(const std::string& bestMoveLine) { return bestMoveLine.at(std::string("bestmove ").size() + 1); }
 
-// Threads of a running process, from its task directory.
-int TaskCount(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(path.c_str());
-  if (dir == nullptr) return -1;
-  int count = 0;
-  while (const dirent* entry = readdir(dir))
-    if (entry->d_name[0] != '.') ++count;
-  closedir(dir);
-  return count;
-}
+// Threads of a running process.
+int TaskCount(pid_t pid) { return ProcessThreadCount(pid); }
 
 // A thread that has just ended may linger a moment; wait for the count to settle.
 int TaskCountSettlingAt(pid_t pid, int expected) {
@@ -363,9 +352,8 @@ TEST_P(Protocol, HashAndSyzygyPathWaitForTheSearchButBadValuesStopNothing) {
 }
 
 TEST_P(Protocol, HashBeyondMemoryIsRefusedAndTheOldTableServes) {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && pageSize > 0 && static_cast<double>(pages) * pageSize >= 256.0 * 1024 * 1024 * 1024)
+  // The engine asks the same question before it takes a table.
+  if (platform::AvailableMemoryBytes() >= std::uint64_t{256} << 30)
     GTEST_SKIP() << "this machine could hold the largest table";
   auto engine = Launch();
   engine->Send("setoption name Hash value 999999");
