@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/sparse_file.h"
+#include "platform/temp_folder.h"
 #include "uci/run_program.h"
 #include "uci/uci_reply.h"
 
@@ -132,6 +136,89 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
                             "\ninfo string Hash of 1200 MB does not fit in memory; the table keeps 600 MB\n"
                             "readyok\n");
 #endif
+}
+
+// The folder of the shared 3- and 4-piece tables as this system writes it; "" without them.
+std::string SyzygyFolder() {
+  const std::filesystem::path folder = std::filesystem::path(BREVAND_TESTDATA_DIR) / "syzygy";
+  std::error_code ec;
+  return std::filesystem::is_regular_file(folder / "KQvK.rtbw", ec) ? folder.string() : "";
+}
+
+const char* const kFoundAll = "info string Found 35 WDL, 0 DTM and 35 DTZ tablebase files.\n";
+const char* const kFoundNone = "info string Found 0 WDL, 0 DTM and 0 DTZ tablebase files.\n";
+
+// SyzygyPath takes folders as the system writes them: C:\syzygy, C:\syzygy\ and lists of
+// them on Windows. Folders that cannot hold tables (no such drive or folder, a file, a
+// path too long) are found empty, and the tables found serve the search.
+TEST_P(Console, FindsTheTablesThroughTheSystemsPaths) {
+  const std::string folder = SyzygyFolder();
+  if (folder.empty()) {
+    if (std::getenv("CI")) FAIL() << "Syzygy tables not found in " << BREVAND_TESTDATA_DIR;
+    GTEST_SKIP() << "Syzygy tables not found in " << BREVAND_TESTDATA_DIR;
+  }
+  const std::string separator(1, char(std::filesystem::path::preferred_separator));
+#ifdef _WIN32
+  const std::string missing = "Q:\\syzygy";
+#else
+  const std::string missing = "/no-such-folder/syzygy";
+#endif
+  const std::string unusable = missing + ";" + folder + separator + "KQvK.rtbw;" + folder + separator +
+                               std::string(300, 'x') + ";" + folder + std::string(300, 'y');
+  const std::string input = "setoption name SyzygyPath value " + folder + "\n" +
+                            "setoption name SyzygyPath value " + folder + separator + "\n" +
+                            "setoption name SyzygyPath value " + missing + ";" + folder + separator + ";\n" +
+                            "setoption name SyzygyPath value " + unusable + "\n" +
+                            "setoption name SyzygyPath value " + unusable + ";" + folder + "\n" +
+                            "position fen 8/8/8/3k4/8/8/8/KQ6 w - - 0 1\n"
+                            "go depth 1\n"
+                            "setoption name SyzygyPath value <empty>\n"  // waits for the search
+                            "isready\n";
+  const RunResult run = RunProgram(GetParam(), input);
+  EXPECT_EQ(run.status, 0);
+  const std::string found = StartupLine(GetParam()) + "\n" + kFoundAll + kFoundAll + kFoundAll + kFoundNone + kFoundAll;
+  ASSERT_EQ(run.output.substr(0, found.size()), found);
+  // The probe at the root maps KQvK and finds the win: the search reports it and ends.
+  const std::string search = run.output.substr(found.size());
+  EXPECT_EQ(search.rfind("info depth 1 ", 0), 0u) << search;
+  EXPECT_NE(search.find("\nbestmove "), std::string::npos) << search;
+  EXPECT_EQ(search.substr(search.size() - 9), "\nreadyok\n") << search;
+}
+
+// A table that cannot be mapped ends the program at its first probe: the failing call
+// with the system's error number, then the file's name, and exit status 1. A sparse file
+// larger than the address space is such a table (a memory file system holds one).
+TEST_P(Console, ATableThatCannotBeMappedEndsTheProgram) {
+  std::vector<std::string> bases = {""};
+#ifdef BREVAND_MEMORY_FS_DIR
+  bases.push_back(BREVAND_MEMORY_FS_DIR);
+#endif
+  constexpr std::uint64_t kSize = (std::uint64_t{200} << 40) + 16;  // 200 TiB, and 16 modulo 64
+  std::unique_ptr<TempFolder> folder;
+  for (const std::string& base : bases) {
+    folder = std::make_unique<TempFolder>("brevand-unmappable", base);
+    if (!folder->path().empty() &&
+        MakeSparseFile((std::filesystem::path(folder->path()) / "KQvK.rtbw").string(), kSize))
+      break;
+    folder.reset();
+  }
+  if (!folder) {
+    if (std::getenv("CI")) FAIL() << "no file system here holds a sparse file of 200 TiB";
+    GTEST_SKIP() << "no file system here holds a sparse file of 200 TiB";
+  }
+  const RunResult run = RunProgram(GetParam(),
+                                   "setoption name SyzygyPath value " + folder->path() + "\n"
+                                   "position fen 8/8/8/3k4/8/8/8/KQ6 w - - 0 1\n"
+                                   "go depth 1\n"
+                                   "setoption name SyzygyPath value <empty>\n"  // waits for the search
+                                   "isready\n");
+  EXPECT_EQ(run.status, 1);
+  const std::string found =
+      StartupLine(GetParam()) + "\ninfo string Found 1 WDL, 0 DTM and 0 DTZ tablebase files.\n";
+  ASSERT_EQ(run.output.substr(0, found.size()), found);
+  const std::regex failure("(CreateFileMapping|MapViewOfFile)\\(\\) failed, error = [1-9][0-9]*\\.\n"
+                           "Could not map KQvK\\.rtbw into memory\\.\n");
+  EXPECT_TRUE(std::regex_match(run.output.substr(found.size()), failure)) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Console, testing::ValuesIn(BuiltLevels()),
