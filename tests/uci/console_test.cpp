@@ -138,6 +138,45 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
 #endif
 }
 
+// Every program counts the move paths of the shared perft file as the file gives them:
+// the deepest depth of each line, through the "perft" command.
+TEST_P(Console, CountsThePerftFile) {
+#if defined(BREVAND_SANITIZE_BUILD)
+  constexpr std::uint64_t kMaxLeaves = 2'000'000;  // instrumented builds count many times slower
+#else
+  constexpr std::uint64_t kMaxLeaves = UINT64_MAX;
+#endif
+  const std::filesystem::path epd = std::filesystem::path(BREVAND_TESTDATA_DIR) / "perft.epd";
+  std::ifstream file(epd);
+  ASSERT_TRUE(file.is_open()) << epd.string();
+  std::string input;
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream fields(line);
+    std::string fen, deepest, leaves;
+    if (!std::getline(fields, fen, ';')) continue;
+    for (std::string item; std::getline(fields, item, ';');) {
+      std::istringstream words(item);
+      std::string depth, count;
+      if (words >> depth >> count && depth.size() > 1 && std::stoull(count) <= kMaxLeaves) {
+        deepest = depth.substr(1);
+        leaves = count;
+      }
+    }
+    if (deepest.empty()) continue;
+    input += "position fen " + fen + "\nperft " + deepest + "\n";
+    expected.push_back("Total nodes: " + leaves);
+  }
+  ASSERT_EQ(expected.size(), 120u);
+  const RunResult run = RunProgram(GetParam(), input);
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> totals;
+  std::istringstream output(run.output);
+  for (std::string line; std::getline(output, line);)
+    if (line.rfind("Total nodes: ", 0) == 0) totals.push_back(line.substr(0, line.find(" in ")));
+  EXPECT_EQ(totals, expected);
+}
+
 // The folder of the shared 3- and 4-piece tables as this system writes it; "" without them.
 std::string SyzygyFolder() {
   const std::filesystem::path folder = std::filesystem::path(BREVAND_TESTDATA_DIR) / "syzygy";
