@@ -7,7 +7,6 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(BREVAND_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${BREVAND_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${BREVAND_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${BREVAND_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${BREVAND_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -15,6 +14,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Wine runs the test programs; the project gives it a prefix of its own inside
-# the build tree (see the top-level CMakeLists.txt).
-find_program(BREVAND_WINE NAMES wine wine64)
+# Wine runs the test programs, with a prefix of its own inside the build tree
+# (see the top-level CMakeLists.txt).
