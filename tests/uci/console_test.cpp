@@ -255,7 +255,8 @@ TEST_P(Console, ATableThatCannotBeMappedEndsTheProgram) {
   const std::string found =
       StartupLine(GetParam()) + "\ninfo string Found 1 WDL, 0 DTM and 0 DTZ tablebase files.\n";
   ASSERT_EQ(run.output.substr(0, found.size()), found);
-  const std::regex failure("(CreateFileMapping|MapViewOfFile)\\(\\) failed, error = [1-9][0-9]*\\.\n"
+  // The mapping object of a file is only its description; the view needs the address space.
+  const std::regex failure("MapViewOfFile\\(\\) failed, error = [1-9][0-9]*\\.\n"
                            "Could not map KQvK\\.rtbw into memory\\.\n");
   EXPECT_TRUE(std::regex_match(run.output.substr(found.size()), failure)) << run.output;
 }
