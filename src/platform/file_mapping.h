@@ -24,9 +24,9 @@ struct FileMapping {
 // between them even when the directory already ends with one.
 std::string PathInDirectory(const std::string& directory, const std::string& fileName);
 
-// Opens `path` for reading while others may read it too. A missing file, a
-// folder, and anything that would block the open are refused; the result is
-// then not open.
+// Opens `path` for reading while others may read it too. A missing file and a
+// folder are refused; on POSIX systems so is, without blocking, anything else
+// that is not a regular file (a FIFO, a device). The result is then not open.
 ReadOnlyFile OpenReadOnly(const std::string& path);
 
 inline bool IsOpen(const ReadOnlyFile& file) { return file.handle != -1; }
