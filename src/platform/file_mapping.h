@@ -5,23 +5,31 @@
 
 namespace platform {
 
-// A file opened for reading; fd is -1 when nothing is open.
+// A file opened for reading: the system's descriptor or handle, -1 when nothing
+// is open.
 struct ReadOnlyFile {
-  int fd = -1;
+  std::intptr_t handle = -1;
 };
 
-// A whole file mapped read-only; data is null when nothing is mapped.
+// A whole file mapped read-only; data is null when nothing is mapped. `section`
+// is the system's mapping object where it keeps one apart from the view (0
+// otherwise, and after it is closed).
 struct FileMapping {
   const unsigned char* data = nullptr;
   std::uint64_t size = 0;
+  std::uintptr_t section = 0;
 };
 
-// Opens `path` for reading. Anything that is not a regular file (a directory,
-// a device, a pipe) is refused without blocking, as is a missing file; the
-// result then has fd -1.
+// The path of `fileName` inside `directory`, with the system's separator put
+// between them even when the directory already ends with one.
+std::string PathInDirectory(const std::string& directory, const std::string& fileName);
+
+// Opens `path` for reading while others may read it too. A missing file and a
+// folder are refused; on POSIX systems so is, without blocking, anything else
+// that is not a regular file (a FIFO, a device). The result is then not open.
 ReadOnlyFile OpenReadOnly(const std::string& path);
 
-inline bool IsOpen(const ReadOnlyFile& file) { return file.fd >= 0; }
+inline bool IsOpen(const ReadOnlyFile& file) { return file.handle != -1; }
 
 // The file's size in bytes (64-bit); false when it cannot be read.
 bool FileSize(const ReadOnlyFile& file, std::uint64_t& size);
@@ -29,13 +37,22 @@ bool FileSize(const ReadOnlyFile& file, std::uint64_t& size);
 // Closes the file; a mapping made from it stays valid.
 void CloseFile(ReadOnlyFile& file);
 
-// Maps the first `size` bytes (the whole file) read-only. On failure returns
-// false with the system's error number in `error`; an empty file cannot be
-// mapped (EINVAL).
-bool MapReadOnly(const ReadOnlyFile& file, std::uint64_t size, FileMapping& mapping,
-                 unsigned long& error);
+enum class MapResult {
+  Mapped,
+  Empty,                // a file of no bytes, which no system maps; nothing was tried
+  CreateMappingFailed,  // the mapping object could not be made
+  MapViewFailed,        // the view of the whole file could not be made
+};
 
-// Releases a mapping. On failure returns false with the system's error number.
-bool Unmap(FileMapping& mapping, unsigned long& error);
+// Maps the whole open file read-only, reading its size afresh. On a failure
+// `error` holds the system's error number and nothing stays mapped.
+MapResult MapWholeFile(const ReadOnlyFile& file, FileMapping& mapping, unsigned long& error);
+
+// Releasing a mapping takes two steps, each reported on its own and both always
+// tried: the view goes, then the mapping object is closed. Each returns false
+// with the system's error number on failure; a step with nothing to release
+// succeeds.
+bool UnmapView(FileMapping& mapping, unsigned long& error);
+bool CloseMapping(FileMapping& mapping, unsigned long& error);
 
 }  // namespace platform

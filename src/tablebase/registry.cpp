@@ -120,7 +120,7 @@ void out_of_memory() {
 
 platform::ReadOnlyFile open_tb(const std::string& name, const char* suffix) {
   for (const std::string& dir : paths) {
-    platform::ReadOnlyFile file = platform::OpenReadOnly(dir + "/" + name + suffix);
+    platform::ReadOnlyFile file = platform::OpenReadOnly(platform::PathInDirectory(dir, name + suffix));
     if (platform::IsOpen(file)) return file;
   }
   return {};
@@ -214,17 +214,18 @@ const std::uint8_t* map_table_file(const std::string& name, int kind, BaseEntry*
   *empty = false;
   platform::ReadOnlyFile file = open_tb(name, tbSuffix[kind]);
   if (!platform::IsOpen(file)) return nullptr;
-  std::uint64_t size = 0;
-  if (!platform::FileSize(file, size)) could_not_map("CreateFileMapping()", 0, name, kind);
-  if (size == 0) {
-    // Nothing to map: a file emptied since registration is refused as corrupt.
-    platform::CloseFile(file);
-    *empty = true;
-    return nullptr;
-  }
   platform::FileMapping mapping;
   unsigned long error = 0;
-  if (!platform::MapReadOnly(file, size, mapping, error)) could_not_map("MapViewOfFile()", error, name, kind);
+  switch (platform::MapWholeFile(file, mapping, error)) {
+    case platform::MapResult::Mapped: break;
+    case platform::MapResult::Empty:
+      // Nothing to map: a file emptied since registration is refused as corrupt.
+      platform::CloseFile(file);
+      *empty = true;
+      return nullptr;
+    case platform::MapResult::CreateMappingFailed: could_not_map("CreateFileMapping()", error, name, kind);
+    case platform::MapResult::MapViewFailed: could_not_map("MapViewOfFile()", error, name, kind);
+  }
   platform::CloseFile(file);  // the mapping keeps the file
   be->fileMapping[kind] = mapping;
   return mapping.data;
@@ -232,7 +233,8 @@ const std::uint8_t* map_table_file(const std::string& name, int kind, BaseEntry*
 
 void unmap_table_file(platform::FileMapping& mapping) {
   unsigned long error = 0;
-  if (!platform::Unmap(mapping, error)) std::fprintf(stderr, "unmap failed, error code %lu\n", error);
+  if (!platform::UnmapView(mapping, error)) std::fprintf(stderr, "unmap failed, error code %lu\n", error);
+  if (!platform::CloseMapping(mapping, error)) std::fprintf(stderr, "CloseHandle failed, error code %lu\n", error);
   mapping = {};
 }
 

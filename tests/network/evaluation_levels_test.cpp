@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "network/init_network.h"
 #include "network/synthetic_text.h"
 #include "network/vector_kernels.h"
+#include "uci/engine_process.h"
 
 namespace {
 
@@ -29,13 +32,15 @@ std::vector<std::string> BuiltLevels() {
   return levels;
 }
 
-std::string RunCommand(const std::string& command) {
+// What the program writes, one "\n" after each line; "" when it cannot run or fails.
+std::string RunDump(const std::string& program, const std::string& epd) {
+  EngineProcess run(program, {epd});
+  if (!run.Started()) return "";
+  run.CloseInput();
+  const auto lines = run.ReadToEnd(std::chrono::minutes(10));
+  if (!lines || run.WaitForExit(std::chrono::minutes(1)) != 0) return "";
   std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
+  for (const std::string& line : *lines) output += line + "\n";
   return output;
 }
 
@@ -76,8 +81,9 @@ TEST(EvaluationLevels, EveryBuildEvaluatesThePerftPositionsAlike) {
   ASSERT_EQ(std::count(reference.begin(), reference.end(), '\n'), 241);
   ASSERT_EQ(reference.find("BAD FEN"), std::string::npos);
   for (const std::string& level : BuiltLevels()) {
-    const std::string output = RunCommand(std::string(BREVAND_EVALUATION_DUMP_DIR) + "/network_evaluation_dump-" + level +
-                                   " '" + epd + "'");
+    const std::string output = RunDump((std::filesystem::path(BREVAND_EVALUATION_DUMP_DIR) /
+                                        ("network_evaluation_dump-" + level + BREVAND_EXE_SUFFIX)).string(),
+                                       epd);
     EXPECT_EQ(output, reference) << "level " << level;
   }
 }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
+
+#include "platform/temp_folder.h"
 
 namespace {
 
@@ -15,21 +19,13 @@ namespace fs = std::filesystem;
 
 class FileMappingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brevand-map-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
   std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
+    const std::string path = platform::PathInDirectory(dir_.path(), name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  std::string dir_;
+  TempFolder dir_{"brevand-map"};
 };
 
 TEST_F(FileMappingTest, MapsAWholeFileReadOnly) {
@@ -37,31 +33,51 @@ TEST_F(FileMappingTest, MapsAWholeFileReadOnly) {
   for (std::size_t i = 0; i < bytes.size(); i++) bytes[i] = char(i * 7);
   platform::ReadOnlyFile file = platform::OpenReadOnly(Write("table", bytes));
   ASSERT_TRUE(platform::IsOpen(file));
+  // Others may read the file while it is open.
+  std::ifstream reader(platform::PathInDirectory(dir_.path(), "table"), std::ios::binary);
+  EXPECT_TRUE(reader.is_open());
+  reader.close();
   std::uint64_t size = 0;
   ASSERT_TRUE(platform::FileSize(file, size));
   EXPECT_EQ(size, bytes.size());
   platform::FileMapping mapping;
   unsigned long error = 0;
-  ASSERT_TRUE(platform::MapReadOnly(file, size, mapping, error));
-  platform::CloseFile(file);  // the mapping outlives the descriptor
+  ASSERT_EQ(platform::MapWholeFile(file, mapping, error), platform::MapResult::Mapped);
+  platform::CloseFile(file);  // the mapping outlives the file handle
   EXPECT_FALSE(platform::IsOpen(file));
   ASSERT_NE(mapping.data, nullptr);
   EXPECT_EQ(mapping.size, size);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapping.data), mapping.size), bytes);
-  EXPECT_TRUE(platform::Unmap(mapping, error));
+  EXPECT_TRUE(platform::UnmapView(mapping, error));
+  EXPECT_TRUE(platform::CloseMapping(mapping, error));
   EXPECT_EQ(mapping.data, nullptr);
+  EXPECT_EQ(mapping.section, 0u);
+  // Nothing left to release: both steps succeed again.
+  EXPECT_TRUE(platform::UnmapView(mapping, error));
+  EXPECT_TRUE(platform::CloseMapping(mapping, error));
 }
 
 TEST_F(FileMappingTest, RefusesWhatIsNotARegularFile) {
-  const std::string fifo = dir_ + "/fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  fs::create_directory(dir_ + "/folder");
+  fs::create_directory(platform::PathInDirectory(dir_.path(), "folder"));
+  std::vector<std::string> refused = {
+      platform::PathInDirectory(dir_.path(), "missing"),
+      platform::PathInDirectory(dir_.path(), "folder"),
+      platform::PathInDirectory(platform::PathInDirectory(dir_.path(), "missing"), "table"),
+      platform::PathInDirectory(dir_.path(), std::string(300, 'x')),
+  };
+#ifdef _WIN32
+  refused.push_back("Q:\\no-such-drive\\table");
+#else
   // A FIFO without a writer must not block the open.
-  for (const std::string& path : {dir_ + "/missing", dir_ + "/folder", fifo, std::string("/dev/null")})
-    EXPECT_FALSE(platform::IsOpen(platform::OpenReadOnly(path))) << path;
+  const std::string fifo = platform::PathInDirectory(dir_.path(), "fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  refused.push_back(fifo);
+  refused.push_back("/dev/null");
+#endif
+  for (const std::string& path : refused) EXPECT_FALSE(platform::IsOpen(platform::OpenReadOnly(path))) << path;
 }
 
-TEST_F(FileMappingTest, AnEmptyFileCannotBeMapped) {
+TEST_F(FileMappingTest, AnEmptyFileIsNotMapped) {
   platform::ReadOnlyFile file = platform::OpenReadOnly(Write("empty", ""));
   ASSERT_TRUE(platform::IsOpen(file));
   std::uint64_t size = 1;
@@ -69,10 +85,54 @@ TEST_F(FileMappingTest, AnEmptyFileCannotBeMapped) {
   EXPECT_EQ(size, 0u);
   platform::FileMapping mapping;
   unsigned long error = 0;
-  EXPECT_FALSE(platform::MapReadOnly(file, size, mapping, error));
+  EXPECT_EQ(platform::MapWholeFile(file, mapping, error), platform::MapResult::Empty);
+  EXPECT_EQ(mapping.data, nullptr);
+  EXPECT_EQ(mapping.section, 0u);
+  platform::CloseFile(file);
+}
+
+TEST_F(FileMappingTest, AFileThatIsNotOpenIsNeitherSizedNorMapped) {
+  platform::ReadOnlyFile file;
+  std::uint64_t size = 0;
+  EXPECT_FALSE(platform::FileSize(file, size));
+  platform::FileMapping mapping;
+  unsigned long error = 0;
+  EXPECT_EQ(platform::MapWholeFile(file, mapping, error), platform::MapResult::CreateMappingFailed);
   EXPECT_NE(error, 0u);
   EXPECT_EQ(mapping.data, nullptr);
-  platform::CloseFile(file);
+}
+
+// A release that the system refuses is reported with its error number, and the
+// second step is still taken.
+TEST(FileMappingRelease, ReportsEachRefusedStep) {
+  // Heap memory, off any page boundary: no system takes it for a view. (Memory of
+  // the program's own image would be: Wine would unmap the program.)
+  const std::vector<unsigned char> notAView(1 << 20);
+  platform::FileMapping mapping;
+  mapping.data = notAView.data() + 1;
+  mapping.size = 16;
+  unsigned long error = 0;
+  EXPECT_FALSE(platform::UnmapView(mapping, error));
+  EXPECT_NE(error, 0u);
+#ifdef _WIN32
+  mapping.section = 0x1234;  // no such handle
+  error = 0;
+  EXPECT_FALSE(platform::CloseMapping(mapping, error));
+  EXPECT_NE(error, 0u);
+#else
+  EXPECT_TRUE(platform::CloseMapping(mapping, error));  // mmap keeps no mapping object
+#endif
+  EXPECT_EQ(mapping.section, 0u);
+}
+
+TEST(PathInDirectory, PutsTheSeparatorEvenAfterOne) {
+#ifdef _WIN32
+  EXPECT_EQ(platform::PathInDirectory("C:\\syzygy", "KQvK.rtbw"), "C:\\syzygy\\KQvK.rtbw");
+  EXPECT_EQ(platform::PathInDirectory("D:\\tables\\", "KQvK.rtbz"), "D:\\tables\\\\KQvK.rtbz");
+#else
+  EXPECT_EQ(platform::PathInDirectory("/srv/syzygy", "KQvK.rtbw"), "/srv/syzygy/KQvK.rtbw");
+  EXPECT_EQ(platform::PathInDirectory("/srv/tables/", "KQvK.rtbz"), "/srv/tables//KQvK.rtbz");
+#endif
 }
 
 }  // namespace

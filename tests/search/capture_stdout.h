@@ -3,14 +3,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "platform/temp_folder.h"
+
 // Runs a function with standard output sent to a temporary file, and returns
-// what it wrote. The search writes with stdio and flushes every line.
+// what it wrote. The search writes with stdio and flushes every line. The file
+// is binary, so line ends come as written on every system.
 template <class F>
 std::string CaptureStdout(F&& run) {
   std::fflush(stdout);
-  std::FILE* sink = std::tmpfile();
+  const TempFolder folder("brevand-stdout");
+  const std::string path = (std::filesystem::path(folder.path()) / "stdout").string();
+  std::FILE* sink = folder.path().empty() ? nullptr : std::fopen(path.c_str(), "w+b");
   if (!sink) return "<no temporary file>";
   const int saved = dup(STDOUT_FILENO);
   dup2(fileno(sink), STDOUT_FILENO);

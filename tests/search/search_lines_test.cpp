@@ -3,13 +3,15 @@
 // with the material network each one gives the golden figures.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "material_search.h"
 #include "search_test_support.h"
+#include "uci/engine_process.h"
 
 namespace {
 
@@ -21,16 +23,17 @@ std::vector<std::string> BuiltLevels() {
 }
 
 // The program's output, and a note in front when it could not run or failed.
-std::string RunProgram(const std::string& level, const std::string& arguments = "") {
-  const std::string command =
-      std::string(BREVAND_SEARCH_LINES_DIR) + "/search_lines_" + level + (arguments.empty() ? "" : " " + arguments);
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "<cannot run " + command + ">";
+std::string RunProgram(const std::string& level, const std::vector<std::string>& arguments = {}) {
+  const std::string program =
+      (std::filesystem::path(BREVAND_SEARCH_LINES_DIR) / ("search_lines_" + level + BREVAND_EXE_SUFFIX)).string();
+  EngineProcess run(program, arguments);
+  if (!run.Started()) return "<cannot run " + program + ">";
+  run.CloseInput();
+  const auto output = run.ReadToEnd(std::chrono::minutes(10));
+  const bool succeeded = output && run.WaitForExit(std::chrono::minutes(1)) == 0;
   std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  const int status = pclose(pipe);
-  return status == 0 ? text : "<" + command + " failed>\n" + text;
+  for (const std::string& line : output.value_or(std::vector<std::string>{})) text += line + "\n";
+  return succeeded ? text : "<" + program + " failed>\n" + text;
 }
 
 // The program's output without the clock-dependent fields.
@@ -53,7 +56,7 @@ TEST(SearchLines, MaterialSearchesGiveTheGoldenFiguresInEveryBuild) {
   std::string golden;
   for (const MaterialSearchCase& c : kMaterialSearches)
     golden += FigureText({c.nodes, std::string(c.bestMove), c.score}) + "\n";
-  for (const std::string& level : BuiltLevels()) EXPECT_EQ(RunProgram(level, "material"), golden) << level;
+  for (const std::string& level : BuiltLevels()) EXPECT_EQ(RunProgram(level, {"material"}), golden) << level;
 }
 
 }  // namespace

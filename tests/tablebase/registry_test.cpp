@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "tablebase/probe.h"
@@ -84,6 +85,65 @@ TEST_F(Registry, SplitsDirectoryLists) {
     EXPECT_EQ(o.err, "") << c.list;
     EXPECT_EQ(TB_LARGEST, c.largest) << c.list;
   }
+}
+
+// The system's own way of writing folders: a folder ending in its separator
+// (C:\syzygy\ on Windows) still serves, alone or inside a list.
+TEST_F(Registry, FoldersWrittenTheSystemsWayServe) {
+  const std::string separator(1, char(std::filesystem::path::preferred_separator));
+  const std::string missing = platform::PathInDirectory(dir_, "no-such-dir");
+  for (const std::string& list : {dir_ + separator, missing + ";" + dir_ + separator + ";", ";;" + dir_ + ";"}) {
+    const Output o = Capture([&] { tb_init(list); });
+    EXPECT_EQ(o.out, kFullSet) << list;
+    EXPECT_EQ(o.err, "") << list;
+    EXPECT_EQ(TB_LARGEST, 4u) << list;
+  }
+}
+
+// Folders that cannot hold the tables are simply found empty: no message, no
+// table, and the next folder of the list still serves.
+TEST_F(Registry, UnusableFoldersAreFoundEmpty) {
+  std::vector<std::string> unusable = {
+      platform::PathInDirectory(dir_, "KQvK.rtbw"),           // a file, not a folder
+      platform::PathInDirectory(dir_, std::string(300, 'd')),  // a name longer than any system takes
+      dir_ + std::string(300 - dir_.size() % 300, 'x'),        // a path of 300 characters or more
+  };
+#ifdef _WIN32
+  unusable.push_back("Q:\\syzygy");  // a drive that does not exist
+  unusable.push_back("Q:");
+#else
+  unusable.push_back("/no-such-folder/syzygy");
+#endif
+  for (const std::string& folder : unusable) {
+    Output o = Capture([&] { tb_init(folder); });
+    EXPECT_EQ(o.out, kNothing) << folder;
+    EXPECT_EQ(o.err, "") << folder;
+    EXPECT_EQ(TB_LARGEST, 0u) << folder;
+    o = Capture([&] { tb_init(folder + ";" + dir_); });
+    EXPECT_EQ(o.out, kFullSet) << folder;
+    EXPECT_EQ(o.err, "") << folder;
+  }
+}
+
+// A release that the system refuses is reported, step by step, with the
+// system's error number, and the mapping counts as released.
+TEST(TableRelease, ReportsEachRefusedStep) {
+  const std::vector<unsigned char> notAView(1 << 20);  // heap memory, off any page boundary
+  platform::FileMapping mapping;
+  mapping.data = notAView.data() + 1;
+  mapping.size = 16;
+#ifdef _WIN32
+  mapping.section = 0x1234;  // no such handle
+  const std::regex expected("unmap failed, error code [1-9][0-9]*\n"
+                            "CloseHandle failed, error code [1-9][0-9]*\n");
+#else
+  const std::regex expected("unmap failed, error code [1-9][0-9]*\n");  // mmap keeps no mapping object
+#endif
+  const Output o = Capture([&] { unmap_table_file(mapping); });
+  EXPECT_TRUE(std::regex_match(o.err, expected)) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(mapping.data, nullptr);
+  EXPECT_EQ(mapping.section, 0u);
 }
 
 TEST_F(Registry, DirectoryNamesAreNeverFormats) {

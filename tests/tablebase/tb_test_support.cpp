@@ -19,11 +19,11 @@ std::string SyzygyDir() {
   if (const char* d = std::getenv("BREVAND_SYZYGY"))
     dir = d;
   else if (const char* t = std::getenv("BREVAND_TESTDATA"))
-    dir = std::string(t) + "/syzygy";
+    dir = (fs::path(t) / "syzygy").string();
   else
-    dir = std::string(BREVAND_TESTDATA_DIR) + "/syzygy";
+    dir = (fs::path(BREVAND_TESTDATA_DIR) / "syzygy").string();
   std::error_code ec;
-  return fs::is_regular_file(dir + "/KQvK.rtbw", ec) ? dir : "";
+  return fs::is_regular_file(fs::path(dir) / "KQvK.rtbw", ec) ? dir : "";
 }
 
 void SyzygyTest::SetUp() {
@@ -140,18 +140,8 @@ std::vector<EpdCase> LoadTbValues(const std::string& file) {
   return cases;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "brevand-tb-XXXXXX").string();
-  if (char* p = mkdtemp(pattern.data())) path_ = p;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path_.empty()) fs::remove_all(path_, ec);
-}
-
 void TempDir::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
-  std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+  std::ofstream out(fs::path(path()) / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/temp_folder.h"
 #include "tablebase/probe_position.h"
 
 namespace tbtest {
@@ -55,16 +56,12 @@ std::vector<EpdCase> LoadTbValues(const std::string& file = "tb-values.epd");
 // contents at the end of the scope.
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return folder_.path(); }
   // Writes `bytes` as the file `name` inside the folder.
   void Write(const std::string& name, const std::vector<unsigned char>& bytes) const;
 
  private:
-  std::string path_;
+  TempFolder folder_{"brevand-tb"};
 };
 
 std::vector<unsigned char> ReadFile(const std::string& path);

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "platform/sparse_file.h"
+#include "platform/temp_folder.h"
+#include "uci/run_program.h"
 #include "uci/uci_reply.h"
 
 namespace {
@@ -22,42 +26,8 @@ std::vector<std::string> BuiltLevels() {
   return levels;
 }
 
-std::string Program(const std::string& level) { return std::string(BREVAND_BIN_DIR) + "/brevand-" + level; }
-
 std::string StartupLine(const std::string& level) {
   return level == "x64" ? "Brevand 8.1 x64" : "Brevand 8.1 x64 POPCNT";
-}
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a program with the given standard input and arguments; shellPrefix runs in the
-// same shell first (a resource limit, say).
-RunResult RunProgram(const std::string& level, const std::string& input, const std::string& arguments = "",
-                     const std::string& shellPrefix = "") {
-  static int counter = 0;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string stem = "brevand_console_" + std::to_string(::getpid()) + "_" + level + "_" +
-                           std::to_string(__atomic_fetch_add(&counter, 1, __ATOMIC_SEQ_CST));
-  const std::filesystem::path in = dir / (stem + ".in");
-  const std::filesystem::path out = dir / (stem + ".out");
-  std::ofstream(in, std::ios::binary) << input;
-  std::string command = shellPrefix + "'";
-  for (const std::string& part : {Program(level), "' " + arguments + " < '", in.string(), std::string("' > '"),
-                                  out.string(), std::string("' 2>&1")})
-    command += part;
-  RunResult result;
-  const int raw = std::system(command.c_str());
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream file(out, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  result.output = text.str();
-  std::filesystem::remove(in);
-  std::filesystem::remove(out);
-  return result;
 }
 
 // The perft lines that depend on the clock, with their figures replaced.
@@ -150,6 +120,7 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
 #if defined(BREVAND_SANITIZE_BUILD)
   GTEST_SKIP() << "sanitizer runtimes reserve more address space than the limit allows";
 #else
+  if (!RunProgramHasShell()) GTEST_SKIP() << "an address-space limit needs the POSIX shell's ulimit";
   // About 976 MB of address space: 701 MB fits once the 700 MB table is gone, and so
   // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the size
   // before it stays.
@@ -165,6 +136,129 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
                             "\ninfo string Hash of 1200 MB does not fit in memory; the table keeps 600 MB\n"
                             "readyok\n");
 #endif
+}
+
+// Every program counts the move paths of the shared perft file as the file gives them:
+// the deepest depth of each line, through the "perft" command.
+TEST_P(Console, CountsThePerftFile) {
+#if defined(BREVAND_SANITIZE_BUILD)
+  constexpr std::uint64_t kMaxLeaves = 2'000'000;  // instrumented builds count many times slower
+#else
+  constexpr std::uint64_t kMaxLeaves = UINT64_MAX;
+#endif
+  const std::filesystem::path epd = std::filesystem::path(BREVAND_TESTDATA_DIR) / "perft.epd";
+  std::ifstream file(epd);
+  ASSERT_TRUE(file.is_open()) << epd.string();
+  std::string input;
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream fields(line);
+    std::string fen, deepest, leaves;
+    if (!std::getline(fields, fen, ';')) continue;
+    for (std::string item; std::getline(fields, item, ';');) {
+      std::istringstream words(item);
+      std::string depth, count;
+      if (words >> depth >> count && depth.size() > 1 && std::stoull(count) <= kMaxLeaves) {
+        deepest = depth.substr(1);
+        leaves = count;
+      }
+    }
+    if (deepest.empty()) continue;
+    input += "position fen " + fen + "\nperft " + deepest + "\n";
+    expected.push_back("Total nodes: " + leaves);
+  }
+  ASSERT_EQ(expected.size(), 120u);
+  const RunResult run = RunProgram(GetParam(), input);
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> totals;
+  std::istringstream output(run.output);
+  for (std::string line; std::getline(output, line);)
+    if (line.rfind("Total nodes: ", 0) == 0) totals.push_back(line.substr(0, line.find(" in ")));
+  EXPECT_EQ(totals, expected);
+}
+
+// The folder of the shared 3- and 4-piece tables as this system writes it; "" without them.
+std::string SyzygyFolder() {
+  const std::filesystem::path folder = std::filesystem::path(BREVAND_TESTDATA_DIR) / "syzygy";
+  std::error_code ec;
+  return std::filesystem::is_regular_file(folder / "KQvK.rtbw", ec) ? folder.string() : "";
+}
+
+const char* const kFoundAll = "info string Found 35 WDL, 0 DTM and 35 DTZ tablebase files.\n";
+const char* const kFoundNone = "info string Found 0 WDL, 0 DTM and 0 DTZ tablebase files.\n";
+
+// SyzygyPath takes folders as the system writes them: C:\syzygy, C:\syzygy\ and lists of
+// them on Windows. Folders that cannot hold tables (no such drive or folder, a file, a
+// path too long) are found empty, and the tables found serve the search.
+TEST_P(Console, FindsTheTablesThroughTheSystemsPaths) {
+  const std::string folder = SyzygyFolder();
+  if (folder.empty()) {
+    if (std::getenv("CI")) FAIL() << "Syzygy tables not found in " << BREVAND_TESTDATA_DIR;
+    GTEST_SKIP() << "Syzygy tables not found in " << BREVAND_TESTDATA_DIR;
+  }
+  const std::string separator(1, char(std::filesystem::path::preferred_separator));
+#ifdef _WIN32
+  const std::string missing = "Q:\\syzygy";
+#else
+  const std::string missing = "/no-such-folder/syzygy";
+#endif
+  const std::string unusable = missing + ";" + folder + separator + "KQvK.rtbw;" + folder + separator +
+                               std::string(300, 'x') + ";" + folder + std::string(300, 'y');
+  const std::string input = "setoption name SyzygyPath value " + folder + "\n" +
+                            "setoption name SyzygyPath value " + folder + separator + "\n" +
+                            "setoption name SyzygyPath value " + missing + ";" + folder + separator + ";\n" +
+                            "setoption name SyzygyPath value " + unusable + "\n" +
+                            "setoption name SyzygyPath value " + unusable + ";" + folder + "\n" +
+                            "position fen 8/8/8/3k4/8/8/8/KQ6 w - - 0 1\n"
+                            "go depth 1\n"
+                            "setoption name SyzygyPath value <empty>\n"  // waits for the search
+                            "isready\n";
+  const RunResult run = RunProgram(GetParam(), input);
+  EXPECT_EQ(run.status, 0);
+  const std::string found = StartupLine(GetParam()) + "\n" + kFoundAll + kFoundAll + kFoundAll + kFoundNone + kFoundAll;
+  ASSERT_EQ(run.output.substr(0, found.size()), found);
+  // The probe at the root maps KQvK and finds the win: the search reports it and ends.
+  const std::string search = run.output.substr(found.size());
+  EXPECT_EQ(search.rfind("info depth 1 ", 0), 0u) << search;
+  EXPECT_NE(search.find("\nbestmove "), std::string::npos) << search;
+  EXPECT_EQ(search.substr(search.size() - 9), "\nreadyok\n") << search;
+}
+
+// A table that cannot be mapped ends the program at its first probe: the failing call
+// with the system's error number, then the file's name, and exit status 1. A sparse file
+// larger than the address space is such a table (a memory file system holds one).
+TEST_P(Console, ATableThatCannotBeMappedEndsTheProgram) {
+  std::vector<std::string> bases = {""};
+#ifdef BREVAND_MEMORY_FS_DIR
+  bases.push_back(BREVAND_MEMORY_FS_DIR);
+#endif
+  constexpr std::uint64_t kSize = (std::uint64_t{200} << 40) + 16;  // 200 TiB, and 16 modulo 64
+  std::unique_ptr<TempFolder> folder;
+  for (const std::string& base : bases) {
+    folder = std::make_unique<TempFolder>("brevand-unmappable", base);
+    if (!folder->path().empty() &&
+        MakeSparseFile((std::filesystem::path(folder->path()) / "KQvK.rtbw").string(), kSize))
+      break;
+    folder.reset();
+  }
+  if (!folder) {
+    if (std::getenv("CI")) FAIL() << "no file system here holds a sparse file of 200 TiB";
+    GTEST_SKIP() << "no file system here holds a sparse file of 200 TiB";
+  }
+  const RunResult run = RunProgram(GetParam(),
+                                   "setoption name SyzygyPath value " + folder->path() + "\n"
+                                   "position fen 8/8/8/3k4/8/8/8/KQ6 w - - 0 1\n"
+                                   "go depth 1\n"
+                                   "setoption name SyzygyPath value <empty>\n"  // waits for the search
+                                   "isready\n");
+  EXPECT_EQ(run.status, 1);
+  const std::string found =
+      StartupLine(GetParam()) + "\ninfo string Found 1 WDL, 0 DTM and 0 DTZ tablebase files.\n";
+  ASSERT_EQ(run.output.substr(0, found.size()), found);
+  // The mapping object of a file is only its description; the view needs the address space.
+  const std::regex failure("MapViewOfFile\\(\\) failed, error = [1-9][0-9]*\\.\n"
+                           "Could not map KQvK\\.rtbw into memory\\.\n");
+  EXPECT_TRUE(std::regex_match(run.output.substr(found.size()), failure)) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Console, testing::ValuesIn(BuiltLevels()),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ inline std::vector<std::string> BuiltLevels() {
   return levels;
 }
 
-inline std::string EnginePath(const std::string& level) { return std::string(BREVAND_BIN_DIR) + "/brevand-" + level; }
+inline std::string EnginePath(const std::string& level) {
+  return (std::filesystem::path(BREVAND_BIN_DIR) / ("brevand-" + level + BREVAND_EXE_SUFFIX)).string();
+}
 
 inline std::string StartupLineOf(const std::string& level) {
   return level == "x64" ? "Brevand 8.1 x64" : "Brevand 8.1 x64 POPCNT";

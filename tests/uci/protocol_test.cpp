@@ -1,13 +1,8 @@
 // The engine programs as a GUI sees them: each built level is started as a child process
 // and talked to through pipes, and its replies are checked line by line.
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/available_memory.h"
 #include "uci/engine_levels.h"
 #include "uci/engine_process.h"
 
@@ -104,18 +100,6 @@ std::string FieldOf(const std::string& line, std::string_view key) {
 
 bool IsDeepestInfo(const std::string& line) { return line.rfind("info depth 100 ", 0) == 0; }
 
-// Processor time the process has used so far, in clock ticks.
-long CpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // The fields after the command name, which is in parentheses and may hold blanks.
-  std::istringstream rest(text.substr(text.rfind(')') + 2));
-  std::vector<std::string> fields;
-  for (std::string field; rest >> field;) fields.push_back(field);
-  if (fields.size() < 13) return -1;
-  return std::stol(fields[11]) + std::stol(fields[12]);  // utime and stime
-}
-
 // White mates with a1a8; black, stalemated, has no move at all. Searches of either reach
 // depth 100 within moments.
 const char* const kMateInOne = "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
@@ -124,17 +108,8 @@ const char* const kStalemate = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 // The rank digit of the from-square of a "bestmove" line.
 char FromRank(const std::string& bestMoveLine) { return bestMoveLine.at(std::string("bestmove ").size() + 1); }
 
-// Threads of a running process, from its task directory.
-int TaskCount(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(path.c_str());
-  if (dir == nullptr) return -1;
-  int count = 0;
-  while (const dirent* entry = readdir(dir))
-    if (entry->d_name[0] != '.') ++count;
-  closedir(dir);
-  return count;
-}
+// Threads of a running process.
+int TaskCount(pid_t pid) { return ProcessThreadCount(pid); }
 
 // A thread that has just ended may linger a moment; wait for the count to settle.
 int TaskCountSettlingAt(pid_t pid, int expected) {
@@ -251,10 +226,11 @@ TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
     ASSERT_TRUE(searched.has_value()) << ::testing::PrintToString(seen);
     EXPECT_EQ(Count(*searched, IsBestMove), 0);
     // It waits without spending the processor, and the loop goes on answering.
-    const long before = CpuTicks(engine->Pid());
+    const long long before = ProcessCpuMs(*engine);
     std::this_thread::sleep_for(500ms);
-    const long spent = CpuTicks(engine->Pid()) - before;
-    EXPECT_LT(spent * 1000 / sysconf(_SC_CLK_TCK), 150) << "ms of processor time in 500 ms";
+    const long long after = ProcessCpuMs(*engine);
+    ASSERT_GE(before, 0);
+    EXPECT_LT(after - before, 150) << "ms of processor time in 500 ms";
     ASSERT_EQ(Sync(*engine), Lines{"readyok"});
     // "stop" gives exactly one bestmove.
     engine->Send("stop");
@@ -487,9 +463,8 @@ TEST_P(Protocol, HashAndSyzygyPathWaitForTheSearchButBadValuesStopNothing) {
 }
 
 TEST_P(Protocol, HashBeyondMemoryIsRefusedAndTheOldTableServes) {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && pageSize > 0 && static_cast<double>(pages) * pageSize >= 256.0 * 1024 * 1024 * 1024)
+  // The engine asks the same question before it takes a table.
+  if (platform::AvailableMemoryBytes() >= std::uint64_t{256} << 30)
     GTEST_SKIP() << "this machine could hold the largest table";
   auto engine = Launch();
   engine->Send("setoption name Hash value 999999");

@@ -1,0 +1,97 @@
+#include "platform/file_mapping.h"
+
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+
+HANDLE HandleOf(const ReadOnlyFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+}  // namespace
+
+std::string PathInDirectory(const std::string& directory, const std::string& fileName) {
+  return directory + "\\" + fileName;
+}
+
+ReadOnlyFile OpenReadOnly(const std::string& path) {
+  // A drive without its medium (an empty card reader, say) would otherwise ask
+  // the user in a message box, and the engine would wait for the answer.
+  DWORD previousMode = 0;
+  const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode) != 0;
+  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (quiet) SetThreadErrorMode(previousMode, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  return ReadOnlyFile{reinterpret_cast<std::intptr_t>(h)};
+}
+
+bool FileSize(const ReadOnlyFile& file, std::uint64_t& size) {
+  LARGE_INTEGER bytes;
+  if (!IsOpen(file) || !GetFileSizeEx(HandleOf(file), &bytes) || bytes.QuadPart < 0) return false;
+  size = static_cast<std::uint64_t>(bytes.QuadPart);
+  return true;
+}
+
+void CloseFile(ReadOnlyFile& file) {
+  if (IsOpen(file)) CloseHandle(HandleOf(file));
+  file.handle = -1;
+}
+
+MapResult MapWholeFile(const ReadOnlyFile& file, FileMapping& mapping, unsigned long& error) {
+  mapping = {};
+  if (!IsOpen(file)) {
+    error = ERROR_INVALID_HANDLE;
+    return MapResult::CreateMappingFailed;
+  }
+  DWORD high = 0;
+  const DWORD low = GetFileSize(HandleOf(file), &high);
+  if (low == INVALID_FILE_SIZE) {
+    const DWORD e = GetLastError();
+    if (e != NO_ERROR) {
+      error = e;
+      return MapResult::CreateMappingFailed;
+    }
+  }
+  const std::uint64_t size = static_cast<std::uint64_t>(high) << 32 | low;
+  if (size == 0) return MapResult::Empty;
+  const HANDLE section = CreateFileMappingA(HandleOf(file), nullptr, PAGE_READONLY, high, low, nullptr);
+  if (section == nullptr) {
+    error = GetLastError();
+    return MapResult::CreateMappingFailed;
+  }
+  const void* view = MapViewOfFile(section, FILE_MAP_READ, 0, 0, 0);
+  if (view == nullptr) {
+    error = GetLastError();
+    CloseHandle(section);
+    return MapResult::MapViewFailed;
+  }
+  mapping.data = static_cast<const unsigned char*>(view);
+  mapping.size = size;
+  mapping.section = reinterpret_cast<std::uintptr_t>(section);
+  return MapResult::Mapped;
+}
+
+bool UnmapView(FileMapping& mapping, unsigned long& error) {
+  if (mapping.data == nullptr) return true;
+  if (!UnmapViewOfFile(mapping.data)) {
+    error = GetLastError();
+    return false;
+  }
+  mapping.data = nullptr;
+  mapping.size = 0;
+  return true;
+}
+
+bool CloseMapping(FileMapping& mapping, unsigned long& error) {
+  if (mapping.section == 0) return true;
+  const HANDLE section = reinterpret_cast<HANDLE>(mapping.section);
+  mapping.section = 0;
+  if (!CloseHandle(section)) {
+    error = GetLastError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

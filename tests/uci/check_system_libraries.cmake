@@ -1,0 +1,26 @@
+# Each Windows program must run on a plain Windows with nothing beside it: the
+# libraries it imports are the system's own, never the compiler's runtime
+# (libstdc++, libgcc, libwinpthread) or any other DLL shipped with a build.
+# Run with -DOBJDUMP=<objdump of the target> -DPROGRAMS=<program;...>.
+set(system_dlls "^(kernel32|msvcrt|ucrtbase|ntdll|advapi32|user32|bcrypt|api-ms-win-[a-z0-9-]+)\\.dll$")
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} cannot read ${program}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+  if(NOT imports)
+    message(FATAL_ERROR "${program} lists no imported DLL: not a Windows program?")
+  endif()
+  set(names "")
+  foreach(entry IN LISTS imports)
+    string(REGEX REPLACE "^DLL Name: *" "" name "${entry}")
+    string(STRIP "${name}" name)
+    string(TOLOWER "${name}" lower)
+    if(NOT lower MATCHES "${system_dlls}")
+      message(FATAL_ERROR "${program} needs ${name}, which a plain Windows does not have")
+    endif()
+    list(APPEND names ${name})
+  endforeach()
+  message(STATUS "${program}: ${names}")
+endforeach()
