@@ -7,4 +7,4 @@
 // README quotes it. A change that moves it (a new network, a search or move
 // order change) updates this number and the README in the same commit, and
 // says so in the commit message.
-inline constexpr std::uint64_t kBenchSignature = 16949248;
+inline constexpr std::uint64_t kBenchSignature = 16183296;
