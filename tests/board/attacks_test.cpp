@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/move_generation.h"
-#include "board_tables.h"
+#include "support/engine/board_setup.h"
 
 namespace {
 

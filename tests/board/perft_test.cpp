@@ -6,7 +6,10 @@
 #include <sstream>
 
 #include "board/move_generation.h"
-#include "board_tables.h"
+#include "support/engine/board_setup.h"
+#include "support/captured_output.h"
+#include "support/info_line.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ struct EpdCase {
 
 std::vector<EpdCase> ReadEpd() {
   std::vector<EpdCase> cases;
-  std::ifstream file(BREVAND_TESTS_DIR "/board/data/perft.epd");
+  std::ifstream file(TestDataPath("perft.epd"));
   for (std::string line; std::getline(file, line);) {
     if (line.empty()) continue;
     std::istringstream fields(line);
@@ -117,18 +120,9 @@ TEST(PerftTree, KeysFromScratchAndFullRestore) {
   }
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(PerftDivide, ListsTheStartPositionMovesInGenerationOrder) {
   Position position;
-  StdoutCapture capture;
-  PerftDivide(1, position);
-  const std::vector<std::string> lines = Lines(capture.Text());
+  const std::vector<std::string> lines = SplitLines(CaptureStdout([&] { PerftDivide(1, position); }));
   const std::vector<std::string> expected = {
       "a2a3: 1", "b2b3: 1", "c2c3: 1", "d2d3: 1", "e2e3: 1", "f2f3: 1", "g2g3: 1", "h2h3: 1", "a2a4: 1", "b2b4: 1",
       "c2c4: 1", "d2d4: 1", "e2e4: 1", "f2f4: 1", "g2g4: 1", "h2h4: 1", "b1a3: 1", "b1c3: 1", "g1f3: 1", "g1h3: 1",
@@ -155,9 +149,7 @@ TEST(PerftDivide, ListsTheStartPositionMovesInGenerationOrder) {
 TEST(PerftDivide, MateAndStalemateListNothing) {
   for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"}) {
     Position position = FromFen(fen);
-    StdoutCapture capture;
-    PerftDivide(3, position);
-    const std::vector<std::string> lines = Lines(capture.Text());
+    const std::vector<std::string> lines = SplitLines(CaptureStdout([&] { PerftDivide(3, position); }));
     ASSERT_EQ(lines.size(), 3u) << fen;
     EXPECT_EQ(lines[0], "");
     EXPECT_TRUE(lines[1].starts_with("Total nodes: 0 in ")) << lines[1];

@@ -6,7 +6,7 @@
 
 #include "board/move_generation.h"
 #include "board/zobrist.h"
-#include "board_tables.h"
+#include "support/engine/board_setup.h"
 
 namespace {
 
@@ -129,6 +129,28 @@ TEST(ApplyMove, PromotionsResetTheClock) {
   EXPECT_EQ(position.CaptureSquare, Sq("b8"));
   EXPECT_EQ(position.FiftyMoveCount, 0);
   EXPECT_EQ(position.GetZobristKey(), position.GenerateZobristKey());
+}
+
+// Every pawn move and every capture starts the fifty-move count again; other moves
+// add one to it.
+TEST(ApplyMove, PawnMovesAndCapturesResetTheFiftyMoveCount) {
+  struct Case {
+    const char* move;
+    int count;
+  };
+  const Case cases[] = {
+      {"e2e3", 0},  // a pawn's single step
+      {"e2e4", 0},  // its double step
+      {"d4e5", 0},  // a pawn's capture
+      {"c3d5", 0},  // a piece's capture
+      {"c3b5", 10},  // a piece's quiet move
+      {"e1f1", 10},  // the king's
+  };
+  for (const Case& c : cases) {
+    Position position = FromFen("4k3/8/8/3np3/3P4/2N5/4P3/4K3 w - - 9 30");
+    position.ApplyMove(FindMove(position, c.move));
+    EXPECT_EQ(position.FiftyMoveCount, c.count) << c.move;
+  }
 }
 
 TEST(ApplyMove, PieceMovesCountTowardsTheFiftyMoveRule) {

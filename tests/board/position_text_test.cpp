@@ -5,7 +5,8 @@
 #include "board/move_generation.h"
 #include "board/number_parse.h"
 #include "board/position.h"
-#include "board_tables.h"
+#include "support/engine/board_setup.h"
+#include "support/captured_output.h"
 
 namespace {
 
@@ -226,9 +227,7 @@ TEST(MoveText, BeginsWithTwoSquaresOfTheBoard) {
 
 TEST(Print, StartPositionDiagram) {
   Position position;
-  StdoutCapture capture;
-  position.Print();
-  EXPECT_EQ(capture.Text(),
+  EXPECT_EQ(CaptureStdout([&] { position.Print(); }),
             "\n"
             "  A B C D E F G H\n"
             "8 r n b q k b n r\n"

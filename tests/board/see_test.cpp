@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board_tables.h"
+#include "support/engine/board_setup.h"
 
 namespace {
 

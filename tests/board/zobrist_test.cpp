@@ -5,7 +5,7 @@
 #include <random>
 
 #include "board/mt19937_64.h"
-#include "board_tables.h"
+#include "support/engine/board_setup.h"
 
 namespace {
 

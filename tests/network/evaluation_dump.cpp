@@ -7,7 +7,7 @@
 #include "board/zobrist.h"
 #include "network/evaluation_walk.h"
 #include "network/init_network.h"
-#include "network/synthetic_text.h"
+#include "support/synthetic_network_text.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -14,34 +14,18 @@
 #include "board/zobrist.h"
 #include "network/evaluation_walk.h"
 #include "network/init_network.h"
-#include "network/synthetic_text.h"
+#include "support/synthetic_network_text.h"
 #include "network/vector_kernels.h"
-#include "uci/engine_process.h"
+#include "support/programs.h"
+#include "support/run_program.h"
+#include "support/test_data.h"
 
 namespace {
 
-std::string TestData(const char* name) {
-  const char* dir = std::getenv("BREVAND_TESTDATA");
-  return std::string(dir && *dir ? dir : BREVAND_TESTDATA_DIR) + "/" + name;
-}
-
-std::vector<std::string> BuiltLevels() {
-  std::vector<std::string> levels;
-  std::stringstream list(BREVAND_BUILT_LEVELS);
-  for (std::string level; std::getline(list, level, ',');) levels.push_back(level);
-  return levels;
-}
-
-// What the program writes, one "\n" after each line; "" when it cannot run or fails.
+// What the program writes, one "\n" after each line, and a note when it fails.
 std::string RunDump(const std::string& program, const std::string& epd) {
-  EngineProcess run(program, {epd});
-  if (!run.Started()) return "";
-  run.CloseInput();
-  const auto lines = run.ReadToEnd(std::chrono::minutes(10));
-  if (!lines || run.WaitForExit(std::chrono::minutes(1)) != 0) return "";
-  std::string output;
-  for (const std::string& line : *lines) output += line + "\n";
-  return output;
+  const RunResult run = RunProgram(program, "", WithArguments({epd}));
+  return run.status == 0 ? run.output : "<" + program + " failed>\n" + run.output;
 }
 
 // The output of the board summed afresh with scalar arithmetic only: each
@@ -74,16 +58,15 @@ std::int32_t ReferenceEvaluation(const Position& position) {
 TEST(EvaluationLevels, EveryBuildEvaluatesThePerftPositionsAlike) {
   ZobristInit();
   BBInit();
-  const std::string epd = TestData("perft.epd");
+  const std::string epd = TestDataPath("perft.epd");
   const Network synthetic = InitNetwork(synthetic::Text());
   const std::string reference = evaluation_walk::Walk(epd, nullptr, ReferenceEvaluation) + "--\n" +
                                 evaluation_walk::Walk(epd, &synthetic, ReferenceEvaluation);
   ASSERT_EQ(std::count(reference.begin(), reference.end(), '\n'), 241);
   ASSERT_EQ(reference.find("BAD FEN"), std::string::npos);
   for (const std::string& level : BuiltLevels()) {
-    const std::string output = RunDump((std::filesystem::path(BREVAND_EVALUATION_DUMP_DIR) /
-                                        ("network_evaluation_dump-" + level + BREVAND_EXE_SUFFIX)).string(),
-                                       epd);
+    const std::string output =
+        RunDump(ProgramPath(BREVAND_EVALUATION_DUMP_DIR, "network_evaluation_dump-" + level), epd);
     EXPECT_EQ(output, reference) << "level " << level;
   }
 }

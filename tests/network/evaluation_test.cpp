@@ -10,7 +10,7 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "network/init_network.h"
-#include "network/synthetic_text.h"
+#include "support/synthetic_network_text.h"
 
 namespace {
 

@@ -16,15 +16,11 @@
 #include "board/move_list.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "network/synthetic_text.h"
+#include "support/synthetic_network_text.h"
 #include "network/weights_text.h"
+#include "support/test_data.h"
 
 namespace {
-
-std::string TestDataDir() {
-  const char* overridden = std::getenv("BREVAND_TESTDATA");
-  return overridden && *overridden ? overridden : BREVAND_TESTDATA_DIR;
-}
 
 void ExpectFreshState(const Network& net) {
   for (const std::int16_t value : net.Hidden.Accumulator) ASSERT_EQ(value, 0);
@@ -86,7 +82,7 @@ TEST(InitNetwork, KeepsTheLow16BitsOfEveryWord) {
 }
 
 TEST(InitNetwork, EmbeddedTextIsTheSourceFileEndingWithAnEmptyString) {
-  std::ifstream file(std::string(BREVAND_TESTS_DIR) + "/../src/network/weights.txt");
+  std::ifstream file(RepositoryPath("src/network/weights.txt"));
   ASSERT_TRUE(file);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
@@ -123,7 +119,7 @@ TEST(InitNetwork, EmbeddedNetworkKeepsAccumulatorsInsideTheirRangeInPlay) {
   ZobristInit();
   BBInit();
   const Network net = InitNetwork();
-  std::ifstream book(TestDataDir() + "/openings.epd");
+  std::ifstream book(TestDataPath("openings.epd"));
   ASSERT_TRUE(book) << "no openings.epd under " << TestDataDir();
   std::mt19937_64 random(2026);
   Position position;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "network/init_network.h"
-#include "network/synthetic_text.h"
+#include "support/synthetic_network_text.h"
 
 namespace {
 

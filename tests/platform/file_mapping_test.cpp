@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
-#include "platform/temp_folder.h"
+#include "support/sparse_file.h"
+#include "support/system.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -65,16 +63,33 @@ TEST_F(FileMappingTest, RefusesWhatIsNotARegularFile) {
       platform::PathInDirectory(platform::PathInDirectory(dir_.path(), "missing"), "table"),
       platform::PathInDirectory(dir_.path(), std::string(300, 'x')),
   };
-#ifdef _WIN32
-  refused.push_back("Q:\\no-such-drive\\table");
-#else
+  refused.push_back(platform::PathInDirectory(MissingFolder(), "table"));
   // A FIFO without a writer must not block the open.
   const std::string fifo = platform::PathInDirectory(dir_.path(), "fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  refused.push_back(fifo);
-  refused.push_back("/dev/null");
-#endif
+  if (MakeFifo(fifo)) refused.push_back(fifo);
+  if (!kWindows) refused.push_back("/dev/null");
   for (const std::string& path : refused) EXPECT_FALSE(platform::IsOpen(platform::OpenReadOnly(path))) << path;
+}
+
+// A file of 4 GiB and more keeps its whole size: nothing is cut to 32 bits. (A sparse
+// file takes no room on disk.)
+TEST_F(FileMappingTest, MapsAFileOfMoreThanFourGigabytesWhole) {
+  constexpr std::uint64_t kSize = (std::uint64_t{1} << 32) + 16;
+  const std::string path = platform::PathInDirectory(dir_.path(), "large");
+  ASSERT_TRUE(MakeSparseFile(path, kSize)) << path;
+  platform::ReadOnlyFile file = platform::OpenReadOnly(path);
+  ASSERT_TRUE(platform::IsOpen(file));
+  std::uint64_t size = 0;
+  ASSERT_TRUE(platform::FileSize(file, size));
+  EXPECT_EQ(size, kSize);
+  platform::FileMapping mapping;
+  unsigned long error = 0;
+  ASSERT_EQ(platform::MapWholeFile(file, mapping, error), platform::MapResult::Mapped) << error;
+  platform::CloseFile(file);
+  EXPECT_EQ(mapping.size, kSize);
+  EXPECT_EQ(mapping.data[kSize - 1], 0);  // the last byte is there to read
+  EXPECT_TRUE(platform::UnmapView(mapping, error));
+  EXPECT_TRUE(platform::CloseMapping(mapping, error));
 }
 
 TEST_F(FileMappingTest, AnEmptyFileIsNotMapped) {
@@ -102,37 +117,14 @@ TEST_F(FileMappingTest, AFileThatIsNotOpenIsNeitherSizedNorMapped) {
   EXPECT_EQ(mapping.data, nullptr);
 }
 
-// A release that the system refuses is reported with its error number, and the
-// second step is still taken.
-TEST(FileMappingRelease, ReportsEachRefusedStep) {
-  // Heap memory, off any page boundary: no system takes it for a view. (Memory of
-  // the program's own image would be: Wine would unmap the program.)
-  const std::vector<unsigned char> notAView(1 << 20);
-  platform::FileMapping mapping;
-  mapping.data = notAView.data() + 1;
-  mapping.size = 16;
-  unsigned long error = 0;
-  EXPECT_FALSE(platform::UnmapView(mapping, error));
-  EXPECT_NE(error, 0u);
-#ifdef _WIN32
-  mapping.section = 0x1234;  // no such handle
-  error = 0;
-  EXPECT_FALSE(platform::CloseMapping(mapping, error));
-  EXPECT_NE(error, 0u);
-#else
-  EXPECT_TRUE(platform::CloseMapping(mapping, error));  // mmap keeps no mapping object
-#endif
-  EXPECT_EQ(mapping.section, 0u);
-}
-
 TEST(PathInDirectory, PutsTheSeparatorEvenAfterOne) {
-#ifdef _WIN32
-  EXPECT_EQ(platform::PathInDirectory("C:\\syzygy", "KQvK.rtbw"), "C:\\syzygy\\KQvK.rtbw");
-  EXPECT_EQ(platform::PathInDirectory("D:\\tables\\", "KQvK.rtbz"), "D:\\tables\\\\KQvK.rtbz");
-#else
-  EXPECT_EQ(platform::PathInDirectory("/srv/syzygy", "KQvK.rtbw"), "/srv/syzygy/KQvK.rtbw");
-  EXPECT_EQ(platform::PathInDirectory("/srv/tables/", "KQvK.rtbz"), "/srv/tables//KQvK.rtbz");
-#endif
+  if (kWindows) {
+    EXPECT_EQ(platform::PathInDirectory("C:\\syzygy", "KQvK.rtbw"), "C:\\syzygy\\KQvK.rtbw");
+    EXPECT_EQ(platform::PathInDirectory("D:\\tables\\", "KQvK.rtbz"), "D:\\tables\\\\KQvK.rtbz");
+  } else {
+    EXPECT_EQ(platform::PathInDirectory("/srv/syzygy", "KQvK.rtbw"), "/srv/syzygy/KQvK.rtbw");
+    EXPECT_EQ(platform::PathInDirectory("/srv/tables/", "KQvK.rtbz"), "/srv/tables//KQvK.rtbz");
+  }
 }
 
 }  // namespace

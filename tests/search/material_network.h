@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "network/synthetic_text.h"
+#include "support/synthetic_network_text.h"
 
 // A small network text whose score is material with a little placement, so
 // that the search's figures can be pinned without the trained network: a

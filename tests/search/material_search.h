@@ -20,7 +20,8 @@
 // figures. They pin the search and ordering rules independently of the trained
 // network: a change of a pruning margin, a reduction, the move order or the
 // table's bounds moves them; a new trained network does not. A change that
-// moves them updates this table and says so in its commit message.
+// moves them updates this table and says so in its commit message; the new
+// figures, in this order: build/tests/search/search_lines_x64 material
 struct MaterialSearchCase {
   std::string_view fen;
   int depth;

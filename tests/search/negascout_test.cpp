@@ -3,23 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "board/move_generation.h"
+#include "search/keep_searching.h"
 #include "search_test_support.h"
+#include "support/test_data.h"
 
 namespace {
 
-std::string TestDataDir() {
-  const char* overridden = std::getenv("BREVAND_TESTDATA");
-  return overridden ? overridden : BREVAND_TESTDATA_DIR;
-}
-
 std::vector<std::string> PerftFens() {
   std::vector<std::string> fens;
-  std::ifstream in(TestDataDir() + "/perft.epd");
+  std::ifstream in(TestDataPath("perft.epd"));
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) fens.push_back(line.substr(0, line.find(';')));
   return fens;
@@ -76,6 +74,30 @@ TEST(NegaScoutDraws, AnEarlierOccurrenceCountsFromThreePliesAndTwoAnywhere) {
   EXPECT_TRUE(CheckForRep(position, 3));
   for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(position.ApplyMove(std::string_view(move)));
   EXPECT_TRUE(CheckForRep(position, 0));
+}
+
+// A node whose position occurred earlier in the game takes no cut from the table: the
+// stored score knows nothing of the repetition. The same entry does cut a node met
+// for the first time.
+TEST(NegaScoutDraws, AnEarlierOccurrenceTakesNoCutFromTheTable) {
+  constexpr int kPlanted = 700;
+  const auto searchWithPlantedEntry = [](Position& position) {
+    tTable.ResetTable();
+    tTable.AddEntry(Move(), position.GetZobristKey(), kPlanted, 10, position.TurnCount, 1, Exact);
+    KeepSearching = true;
+    auto locals = std::make_unique<SearchData>();
+    ThreadSharedData shared(1, true);
+    const int colour = position.CurrentTurn ? 1 : -1;
+    const int score = NegaScout(position, 1, 1, -1, 0, colour, 1, false, *locals, shared).score;
+    tTable.ResetTable();
+    return score;
+  };
+  Position fresh = PositionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  EXPECT_EQ(searchWithPlantedEntry(fresh), kPlanted);
+  Position repeated = fresh;
+  for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(repeated.ApplyMove(std::string_view(move)));
+  ASSERT_EQ(repeated.GetZobristKey(), fresh.GetZobristKey());
+  EXPECT_LT(searchWithPlantedEntry(repeated), kPlanted / 2);
 }
 
 TEST(NegaScoutReductions, LateMovesAreReducedByTheSquareRootFormula) {

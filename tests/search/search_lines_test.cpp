@@ -11,35 +11,23 @@
 
 #include "material_search.h"
 #include "search_test_support.h"
-#include "uci/engine_process.h"
+#include "support/programs.h"
+#include "support/run_program.h"
 
 namespace {
 
-std::vector<std::string> BuiltLevels() {
-  std::vector<std::string> levels;
-  std::istringstream in(BREVAND_BUILT_LEVELS);
-  for (std::string level; std::getline(in, level, ',');) levels.push_back(level);
-  return levels;
-}
-
-// The program's output, and a note in front when it could not run or failed.
-std::string RunProgram(const std::string& level, const std::vector<std::string>& arguments = {}) {
-  const std::string program =
-      (std::filesystem::path(BREVAND_SEARCH_LINES_DIR) / ("search_lines_" + level + BREVAND_EXE_SUFFIX)).string();
-  EngineProcess run(program, arguments);
-  if (!run.Started()) return "<cannot run " + program + ">";
-  run.CloseInput();
-  const auto output = run.ReadToEnd(std::chrono::minutes(10));
-  const bool succeeded = output && run.WaitForExit(std::chrono::minutes(1)) == 0;
-  std::string text;
-  for (const std::string& line : output.value_or(std::vector<std::string>{})) text += line + "\n";
-  return succeeded ? text : "<" + program + " failed>\n" + text;
+// The output of a level's search-lines program, and a note in front when it could
+// not run or failed.
+std::string SearchLinesOutput(const std::string& level, const std::vector<std::string>& arguments = {}) {
+  const std::string program = ProgramPath(BREVAND_SEARCH_LINES_DIR, "search_lines_" + level);
+  const RunResult run = RunProgram(program, "", WithArguments(arguments));
+  return run.status == 0 ? run.output : "<" + program + " failed>\n" + run.output;
 }
 
 // The program's output without the clock-dependent fields.
 std::string RunLines(const std::string& level) {
   std::string lines;
-  for (const std::string& line : SplitLines(RunProgram(level))) lines += WithoutTiming(line) + "\n";
+  for (const std::string& line : SplitLines(SearchLinesOutput(level))) lines += WithoutTiming(line) + "\n";
   return lines;
 }
 
@@ -56,7 +44,7 @@ TEST(SearchLines, MaterialSearchesGiveTheGoldenFiguresInEveryBuild) {
   std::string golden;
   for (const MaterialSearchCase& c : kMaterialSearches)
     golden += FigureText({c.nodes, std::string(c.bestMove), c.score}) + "\n";
-  for (const std::string& level : BuiltLevels()) EXPECT_EQ(RunProgram(level, {"material"}), golden) << level;
+  for (const std::string& level : BuiltLevels()) EXPECT_EQ(SearchLinesOutput(level, {"material"}), golden) << level;
 }
 
 }  // namespace

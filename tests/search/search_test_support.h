@@ -12,6 +12,7 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "search/transposition_table.h"
+#include "support/info_line.h"
 
 // The start-up order of the program: tables first, then the 1 MB hash table.
 inline void InitEngineTables() {
@@ -28,28 +29,6 @@ inline Position PositionFromFen(std::string_view fen) {
   Position position;
   EXPECT_TRUE(position.InitialiseFromFen(fen)) << fen;
   return position;
-}
-
-inline std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-inline std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-// The word after `key` in an "info" line, or "" when absent.
-inline std::string Field(const std::string& line, std::string_view key) {
-  const std::vector<std::string> words = Words(line);
-  for (std::size_t i = 0; i + 1 < words.size(); ++i)
-    if (words[i] == key) return words[i + 1];
-  return "";
 }
 
 // An "info" line without the fields that depend on the clock.

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "capture_stdout.h"
+#include "support/captured_output.h"
 #include "search/keep_searching.h"
 #include "search_test_support.h"
 
@@ -39,7 +39,7 @@ std::vector<std::string> CheckSearchOutput(const std::string& out) {
     const std::string& line = lines[i];
     EXPECT_EQ(line.rfind("info depth ", 0), 0u) << line;
     EXPECT_EQ(line.back(), ' ') << line;
-    EXPECT_EQ(Field(line, "depth"), std::to_string(infos.size() + 1)) << line;
+    EXPECT_EQ(InfoField(line, "depth"), std::to_string(infos.size() + 1)) << line;
     infos.push_back(line);
   }
   EXPECT_GE(infos.size(), 1u) << out;
@@ -62,6 +62,8 @@ TEST(SearchMates, FindsTheMateAndScoresItInMoves) {
   const Case cases[] = {
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 1, {"a1a8"}},
       {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", 1, {"a8a1"}},
+      // The mate lands on the hundredth half-move: the mate counts, not the count.
+      {"7k/8/6K1/8/8/8/8/5Q2 w - - 99 80", 1, {"f1f8"}},
       {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", 2, {"d5f6"}},
       {"2k5/8/1K6/8/8/8/8/7R w - - 0 1", 2, {"h1d1"}},
       {"6k1/pp4p1/2p5/2bp4/8/P5Pb/1P3rrP/2BRRN1K b - - 0 1", 2, {"g2g1"}},
@@ -73,7 +75,7 @@ TEST(SearchMates, FindsTheMateAndScoresItInMoves) {
     const std::string out = CaptureStdout([&] { DepthSearch(position, 2 * c.mateIn + 2); });
     const std::vector<std::string> infos = CheckSearchOutput(out);
     ASSERT_FALSE(infos.empty()) << c.fen;
-    EXPECT_EQ(Field(infos.back(), "mate"), std::to_string(c.mateIn)) << c.fen << "\n" << out;
+    EXPECT_EQ(InfoField(infos.back(), "mate"), std::to_string(c.mateIn)) << c.fen << "\n" << out;
     EXPECT_TRUE(c.mating.count(BestMoveOf(out))) << c.fen << "\n" << out;
   }
 }
@@ -138,7 +140,7 @@ TEST(SearchTime, AnAllocatedSecondEndsWithinIt) {
     EXPECT_LE(elapsed, 2000) << threads;
     const std::vector<std::string> infos = CheckSearchOutput(out);
     ASSERT_FALSE(infos.empty());
-    EXPECT_LE(std::stoll(Field(infos.back(), "time")), 1000) << out;
+    EXPECT_LE(std::stoll(InfoField(infos.back(), "time")), 1000) << out;
   }
 }
 
@@ -262,7 +264,7 @@ TEST(SearchInfoLine, PrintsMateScoresAsMovesAndEndsWithABlank) {
                   " time 250 nodes 8192 nps 32000 hashfull 17 tbhits 0 pv e2e4 e7e5 ");
   }
   // No time yet divides by one.
-  EXPECT_EQ(Field(SearchInfoLine(1, 0, 0, 4096, 0, 0, pv), "nps"), "4096000");
+  EXPECT_EQ(InfoField(SearchInfoLine(1, 0, 0, 4096, 0, 0, pv), "nps"), "4096000");
 }
 
 TEST(SearchDrivers, AspirationWindowsWidenByThread) {

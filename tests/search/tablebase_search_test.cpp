@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "capture_stdout.h"
+#include "support/captured_output.h"
 #include "network/evaluation.h"
 #include "search/search_threads.h"
 #include "search_test_support.h"
 #include "tablebase/tablebase.h"
-#include "tablebase/tb_test_support.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -20,19 +20,13 @@ void RegisterTables(const std::string& paths) {
   CaptureStdout([&] { tb_init(paths); });
 }
 
-// Loads the tables for one test and releases them after it; skipped (failed
-// under CI) when the tables are missing.
+// Loads the test data's tables for one test and releases them after it.
 class TablebaseSearch : public ::testing::Test {
  protected:
   void SetUp() override {
     InitEngineTables();
-    const std::string dir = tbtest::SyzygyDir();
-    if (dir.empty()) {
-      if (std::getenv("CI")) FAIL() << "Syzygy tables not found (set BREVAND_SYZYGY to their folder)";
-      GTEST_SKIP() << "Syzygy tables not found: set BREVAND_SYZYGY to the folder of the 3- and 4-piece tables";
-    }
-    RegisterTables(dir);
-    ASSERT_GE(TB_LARGEST, 3u);
+    RegisterTables(TestDataPath("syzygy"));
+    ASSERT_GE(TB_LARGEST, 3u) << "no Syzygy tables in " << TestDataPath("syzygy");
   }
   void TearDown() override { RegisterTables("<empty>"); }
 
@@ -199,20 +193,48 @@ TEST_F(TablebaseSearch, WonRootPlaysTheTableMoveAtEveryDepth) {
   const std::string best = Words(lines.back()).back();
   for (int d = 1; d <= 4; ++d) {
     const std::string& line = lines[d - 1];
-    EXPECT_EQ(Field(line, "depth"), std::to_string(d)) << line;
-    EXPECT_EQ(Field(line, "score"), "cp") << line;
-    const int score = std::atoi(Field(line, "cp").c_str());
+    EXPECT_EQ(InfoField(line, "depth"), std::to_string(d)) << line;
+    EXPECT_EQ(InfoField(line, "score"), "cp") << line;
+    const int score = std::atoi(InfoField(line, "cp").c_str());
     EXPECT_GE(score, 4600) << line;
     EXPECT_LE(score, 5400) << line;
     // Answered at the root: no node searched and one pv move.
-    EXPECT_EQ(Field(line, "nodes"), "0") << line;
-    EXPECT_EQ(Field(line, "pv"), best) << line;
+    EXPECT_EQ(InfoField(line, "nodes"), "0") << line;
+    EXPECT_EQ(InfoField(line, "pv"), best) << line;
     EXPECT_EQ(line.substr(line.size() - best.size() - 4), "pv " + best + " ") << line;
   }
   // The move keeps the win: the opponent is lost after it.
   Position after = position;
   ASSERT_TRUE(after.ApplyMove(std::string_view(best))) << best;
   EXPECT_EQ(ProbeTBSearch(after), TB_LOSS) << best;
+}
+
+// The root's probe hands the prober the position's fifty-move count and en
+// passant square: a win that the count has spoiled scores as a draw, and a win
+// that only the en passant capture keeps is found and played.
+TEST_F(TablebaseSearch, RootProbeTakesTheFiftyMoveCountAndTheEnPassantSquare) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    int lowest;
+    int highest;
+    const char* bestMove;  // nullptr: any
+  };
+  const Case cases[] = {
+      {"win spoiled by the count", "8/1B6/8/8/1RK5/7k/8/8 w - - 95 1", -100, 100, nullptr},
+      {"win only by en passant", "2K5/8/8/8/Pp6/8/8/2k5 b - a3 0 1", 4600, 5400, "b4a3"},
+  };
+  for (const Case& c : cases) {
+    const Position position = PositionFromFen(c.fen);
+    const std::string out = CaptureStdout([&] { DepthSearch(position, 2); });
+    const std::vector<std::string> lines = SplitLines(out);
+    ASSERT_EQ(lines.size(), 3u) << c.name << "\n" << out;
+    EXPECT_EQ(InfoField(lines[1], "score"), "cp") << c.name << "\n" << out;
+    const int score = std::atoi(InfoField(lines[1], "cp").c_str());
+    EXPECT_GE(score, c.lowest) << c.name << "\n" << out;
+    EXPECT_LE(score, c.highest) << c.name << "\n" << out;
+    if (c.bestMove) EXPECT_EQ(lines[2], std::string("bestmove ") + c.bestMove) << c.name;
+  }
 }
 
 TEST_F(TablebaseSearch, InteriorProbesScoreARootTooBigForTheTables) {
@@ -223,7 +245,7 @@ TEST_F(TablebaseSearch, InteriorProbesScoreARootTooBigForTheTables) {
   const std::string out = CaptureStdout([&] { DepthSearch(position, 3); });
   const std::vector<std::string> lines = SplitLines(out);
   ASSERT_EQ(lines.size(), 4u) << out;
-  const int score = std::atoi(Field(lines[2], "cp").c_str());
+  const int score = std::atoi(InfoField(lines[2], "cp").c_str());
   EXPECT_GE(score, 4600) << out;
   EXPECT_LE(score, 5400) << out;
   EXPECT_EQ(lines.back(), "bestmove d1a1") << out;

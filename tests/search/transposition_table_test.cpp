@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "capture_stdout.h"
+#include "support/captured_output.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace tablebase;
-using tbtest::Capture;
 
 TEST(IndexTables, HoldTheirDefiningValues) {
   init_index_tables();
@@ -101,10 +100,10 @@ TEST_F(CorruptTables, AreRefusedOrFailTheirProbes) {
           for (std::size_t i = 4; i < size; i++) bytes[i] = std::uint8_t(tbtest::NextRandom(seed));
         }
         mutations++;
-        tbtest::TempDir tmp;
+        tbtest::TableFolder tmp;
         tmp.Write(material + suffix, bytes);
         // The damaged file comes first; every other table from the real set.
-        const auto o = Capture([&] {
+        const auto o = CaptureOutput([&] {
           tb_init(tmp.path() + ";" + dir_);
           ProbeMaterial(material, seed, failures);
         });

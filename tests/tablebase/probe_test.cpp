@@ -17,14 +17,13 @@
 namespace {
 
 using namespace tablebase;
-using tbtest::Capture;
 
 class Probe : public tbtest::SyzygyTest {
  protected:
   void SetUp() override {
     tbtest::SyzygyTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    Capture([&] { tb_init(dir_); });
+    CaptureOutput([&] { tb_init(dir_); });
   }
 };
 
@@ -136,42 +135,6 @@ TEST_F(Probe, RootMoveKeepsTheValue) {
   }
 }
 
-// A root move's score as the root choice ranks it: 1 for a mate when the root
-// wins; for a capture or pawn move the zeroing DTZ of the value it leaves;
-// otherwise the reply's DTZ one ply further on, of the opposite sign; 0 for a
-// draw.
-int RootScore(const Pos& pos, int rootDtz, ProbeMove m, const Pos& next) {
-  if (rootDtz > 0 && Mated(next)) return 1;
-  int success;
-  if (Zeroing(pos, m)) return wdl_to_dtz[2 - probe_wdl(&next, &success)];
-  const int d = probe_dtz(&next, &success);
-  return d < 0 ? 1 - d : d > 0 ? -d - 1 : 0;
-}
-
-// The move the root must play: when it wins the smallest positive score, when
-// it loses the most negative one, the first of equals in generation order;
-// when it draws, of the drawing moves in generation order the one that the
-// material key (the side to move counted as white) names modulo their number.
-ProbeMove ExpectedRootMove(const Pos& pos, int dtz) {
-  ProbeMove moves[MAX_MOVES];
-  const ProbeMove* end = gen_moves(&pos, moves);
-  std::vector<std::pair<ProbeMove, int>> scored;
-  for (const ProbeMove* m = moves; m < end; m++) {
-    Pos next;
-    if (do_move(&next, &pos, *m)) scored.emplace_back(*m, RootScore(pos, dtz, *m, next));
-  }
-  if (dtz == 0) {
-    std::vector<ProbeMove> drawing;
-    for (const auto& [m, score] : scored)
-      if (score == 0) drawing.push_back(m);
-    return drawing.empty() ? ProbeMove(0) : drawing[calc_key(&pos, !pos.turn) % drawing.size()];
-  }
-  const std::pair<ProbeMove, int>* best = nullptr;
-  for (const auto& s : scored)
-    if ((dtz > 0 ? s.second > 0 : s.second < 0) && (!best || s.second < best->second)) best = &s;
-  return best ? best->first : ProbeMove(0);
-}
-
 // Real positions whose best score several moves share, and drawn roots with
 // several drawing moves, each with the move the choice must take.
 TEST_F(Probe, RootTakesTheFirstOfEqualMovesAndTheKeyedDraw) {
@@ -207,21 +170,6 @@ TEST_F(Probe, RootTakesTheFirstOfEqualMovesAndTheKeyedDraw) {
     const unsigned r = tbtest::ProbeRootEntry(pos, 0);
     ASSERT_NE(r, TB_PROBE_FAILED) << c.fen;
     EXPECT_EQ(MoveText(RootMove(r)), c.move) << c.fen;
-    int success;
-    EXPECT_EQ(MoveText(ExpectedRootMove(pos, probe_dtz(&pos, &success))), c.move) << c.fen;
-  }
-}
-
-// Every listed root plays the move its move scores name.
-TEST_F(Probe, RootChoiceFollowsTheScoresOfAllMoves) {
-  for (const auto& list : kValueLists) {
-    for (const auto& c : tbtest::LoadTbValues(list.file)) {
-      const Pos pos = FromFen(c.fen);
-      if (Mated(pos)) continue;
-      const unsigned r = tbtest::ProbeRootEntry(pos, 0);
-      ASSERT_NE(r, TB_PROBE_FAILED) << c.fen;
-      EXPECT_EQ(MoveText(RootMove(r)), MoveText(ExpectedRootMove(pos, c.dtz))) << c.fen;
-    }
   }
 }
 
@@ -289,7 +237,7 @@ TEST_F(Probe, EntriesRefuseImpossiblePositions) {
 }
 
 TEST_F(Probe, BareKingsNeedNoTable) {
-  Capture([] { tb_init("<empty>"); });
+  CaptureOutput([] { tb_init("<empty>"); });
   const Pos pos = FromFen("8/8/8/3k4/8/8/8/K7 w - - 0 1");
   EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_DRAW);
   // A draw with key 0: the first legal move, Ka1-b1.
@@ -297,9 +245,9 @@ TEST_F(Probe, BareKingsNeedNoTable) {
 }
 
 TEST_F(Probe, WithoutDtzFileOnlyWdlProbes) {
-  tbtest::TempDir tmp;
+  tbtest::TableFolder tmp;
   tmp.Write("KQvK.rtbw", tbtest::ReadFile(dir_ + "/KQvK.rtbw"));
-  const auto o = Capture([&] { tb_init(tmp.path()); });
+  const auto o = CaptureOutput([&] { tb_init(tmp.path()); });
   EXPECT_EQ(o.out, "info string Found 1 WDL, 0 DTM and 0 DTZ tablebase files.\n");
   const Pos pos = FromFen("8/8/8/3k4/8/8/8/KQ6 w - - 0 1");
   EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_WIN);

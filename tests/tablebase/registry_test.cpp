@@ -8,13 +8,12 @@
 
 #include "tablebase/probe.h"
 #include "tablebase/tablebase.h"
+#include "support/system.h"
 #include "tb_test_support.h"
 
 namespace {
 
 using namespace tablebase;
-using tbtest::Capture;
-using tbtest::Output;
 
 const std::string kFullSet = "info string Found 35 WDL, 0 DTM and 35 DTZ tablebase files.\n";
 const std::string kNothing = "info string Found 0 WDL, 0 DTM and 0 DTZ tablebase files.\n";
@@ -38,7 +37,7 @@ BaseEntry* Lookup(std::uint64_t key) {
 using Registry = tbtest::SyzygyTest;
 
 TEST_F(Registry, FindsTheSharedSet) {
-  const Output o = Capture([&] { EXPECT_EQ(tb_init(dir_), 1); });
+  const CapturedOutput o = CaptureOutput([&] { EXPECT_EQ(tb_init(dir_), 1); });
   EXPECT_EQ(o.out, kFullSet);
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(TB_LARGEST, 4u);
@@ -47,14 +46,14 @@ TEST_F(Registry, FindsTheSharedSet) {
 
 TEST_F(Registry, EmptyListReleasesEverythingSilently) {
   for (const char* none : {"<empty>", ""}) {
-    Capture([&] { tb_init(dir_); });
+    CaptureOutput([&] { tb_init(dir_); });
     Pos pos;
     ASSERT_TRUE(tbtest::PosFromFen("8/8/8/3k4/8/8/8/KQ6 w - - 0 1", pos));
     int success;
     probe_wdl(&pos, &success);
     ASSERT_EQ(success, 1);  // a table is mapped now
 
-    const Output o = Capture([&] { EXPECT_EQ(tb_init(none), 1); });
+    const CapturedOutput o = CaptureOutput([&] { EXPECT_EQ(tb_init(none), 1); });
     EXPECT_EQ(o.out, "") << none;
     EXPECT_EQ(o.err, "") << none;
     EXPECT_EQ(TB_LARGEST, 0u);
@@ -80,7 +79,7 @@ TEST_F(Registry, SplitsDirectoryLists) {
       {"<empty>;", kNothing, 0},
   };
   for (const auto& c : cases) {
-    const Output o = Capture([&] { tb_init(c.list); });
+    const CapturedOutput o = CaptureOutput([&] { tb_init(c.list); });
     EXPECT_EQ(o.out, c.out) << c.list;
     EXPECT_EQ(o.err, "") << c.list;
     EXPECT_EQ(TB_LARGEST, c.largest) << c.list;
@@ -93,7 +92,7 @@ TEST_F(Registry, FoldersWrittenTheSystemsWayServe) {
   const std::string separator(1, char(std::filesystem::path::preferred_separator));
   const std::string missing = platform::PathInDirectory(dir_, "no-such-dir");
   for (const std::string& list : {dir_ + separator, missing + ";" + dir_ + separator + ";", ";;" + dir_ + ";"}) {
-    const Output o = Capture([&] { tb_init(list); });
+    const CapturedOutput o = CaptureOutput([&] { tb_init(list); });
     EXPECT_EQ(o.out, kFullSet) << list;
     EXPECT_EQ(o.err, "") << list;
     EXPECT_EQ(TB_LARGEST, 4u) << list;
@@ -108,38 +107,33 @@ TEST_F(Registry, UnusableFoldersAreFoundEmpty) {
       platform::PathInDirectory(dir_, std::string(300, 'd')),  // a name longer than any system takes
       dir_ + std::string(300 - dir_.size() % 300, 'x'),        // a path of 300 characters or more
   };
-#ifdef _WIN32
-  unusable.push_back("Q:\\syzygy");  // a drive that does not exist
-  unusable.push_back("Q:");
-#else
-  unusable.push_back("/no-such-folder/syzygy");
-#endif
+  for (const std::string& missing : MissingFolders()) unusable.push_back(missing);
   for (const std::string& folder : unusable) {
-    Output o = Capture([&] { tb_init(folder); });
+    CapturedOutput o = CaptureOutput([&] { tb_init(folder); });
     EXPECT_EQ(o.out, kNothing) << folder;
     EXPECT_EQ(o.err, "") << folder;
     EXPECT_EQ(TB_LARGEST, 0u) << folder;
-    o = Capture([&] { tb_init(folder + ";" + dir_); });
+    o = CaptureOutput([&] { tb_init(folder + ";" + dir_); });
     EXPECT_EQ(o.out, kFullSet) << folder;
     EXPECT_EQ(o.err, "") << folder;
   }
 }
 
 // A release that the system refuses is reported, step by step, with the
-// system's error number, and the mapping counts as released.
+// system's error number, and the mapping counts as released. (Heap memory off
+// any page boundary is no view on any system; memory of the program's own image
+// would be: Wine would unmap the program.)
 TEST(TableRelease, ReportsEachRefusedStep) {
-  const std::vector<unsigned char> notAView(1 << 20);  // heap memory, off any page boundary
+  const std::vector<unsigned char> notAView(1 << 20);
   platform::FileMapping mapping;
   mapping.data = notAView.data() + 1;
   mapping.size = 16;
-#ifdef _WIN32
-  mapping.section = 0x1234;  // no such handle
-  const std::regex expected("unmap failed, error code [1-9][0-9]*\n"
-                            "CloseHandle failed, error code [1-9][0-9]*\n");
-#else
-  const std::regex expected("unmap failed, error code [1-9][0-9]*\n");  // mmap keeps no mapping object
-#endif
-  const Output o = Capture([&] { unmap_table_file(mapping); });
+  if (kWindows) mapping.section = 0x1234;  // no such handle
+  // mmap keeps no mapping object: only Windows has a second step to refuse.
+  const std::regex expected(kWindows ? "unmap failed, error code [1-9][0-9]*\n"
+                                       "CloseHandle failed, error code [1-9][0-9]*\n"
+                                     : "unmap failed, error code [1-9][0-9]*\n");
+  const CapturedOutput o = CaptureOutput([&] { unmap_table_file(mapping); });
   EXPECT_TRUE(std::regex_match(o.err, expected)) << o.err;
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(mapping.data, nullptr);
@@ -147,12 +141,12 @@ TEST(TableRelease, ReportsEachRefusedStep) {
 }
 
 TEST_F(Registry, DirectoryNamesAreNeverFormats) {
-  tbtest::TempDir tmp;
+  tbtest::TableFolder tmp;
   const std::string dir = tmp.path() + "/%s%n%d %x";
   std::filesystem::create_directory(dir);
-  std::filesystem::copy_file(dir_ + "/KQvK.rtbw", dir + "/KQvK.rtbw");
-  std::filesystem::copy_file(dir_ + "/KQvK.rtbz", dir + "/KQvK.rtbz");
-  const Output o = Capture([&] { tb_init(dir); });
+  tmp.Write("%s%n%d %x/KQvK.rtbw", tbtest::ReadFile(dir_ + "/KQvK.rtbw"));
+  tmp.Write("%s%n%d %x/KQvK.rtbz", tbtest::ReadFile(dir_ + "/KQvK.rtbz"));
+  const CapturedOutput o = CaptureOutput([&] { tb_init(dir); });
   EXPECT_EQ(o.out, "info string Found 1 WDL, 0 DTM and 1 DTZ tablebase files.\n");
   EXPECT_EQ(TB_LARGEST, 3u);
   Pos pos;
@@ -161,7 +155,7 @@ TEST_F(Registry, DirectoryNamesAreNeverFormats) {
 }
 
 TEST_F(Registry, WarnsOfIncompleteFiles) {
-  tbtest::TempDir tmp;
+  tbtest::TableFolder tmp;
   auto wdl = tbtest::ReadFile(dir_ + "/KQvK.rtbw");
   wdl.pop_back();
   tmp.Write("KQvK.rtbw", wdl);
@@ -171,7 +165,7 @@ TEST_F(Registry, WarnsOfIncompleteFiles) {
   tmp.Write("KRvK.rtbw", tbtest::ReadFile(dir_ + "/KRvK.rtbw"));
   tmp.Write("KRvK.rtbz", dtz);
 
-  const Output o = Capture([&] { tb_init(tmp.path()); });
+  const CapturedOutput o = CaptureOutput([&] { tb_init(tmp.path()); });
   EXPECT_EQ(o.err, "Incomplete tablebase file KQvK.rtbw\nIncomplete tablebase file KRvK.rtbz\n");
   EXPECT_EQ(o.out,
             "info string Incomplete tablebase file KQvK.rtbw\n"
@@ -199,14 +193,13 @@ TEST_F(Registry, CountsDtmFilesBesideRegisteredTables) {
       {"without its table", false, &valid, "info string Found 0 WDL, 0 DTM and 0 DTZ tablebase files.\n", ""},
   };
   for (const auto& c : cases) {
-    tbtest::TempDir tmp;
+    tbtest::TableFolder tmp;
     if (c.wdl) tmp.Write("KQvK.rtbw", tbtest::ReadFile(dir_ + "/KQvK.rtbw"));
     tmp.Write("KQvK.rtbm", *c.dtm);
-    const Output o = Capture([&] { tb_init(tmp.path()); });
+    const CapturedOutput o = CaptureOutput([&] { tb_init(tmp.path()); });
     EXPECT_EQ(o.out, c.out) << c.name;
     EXPECT_EQ(o.err, c.err) << c.name;
     EXPECT_EQ(TB_LARGEST, c.wdl ? 3u : 0u) << c.name;
-    Capture([] { tb_init("<empty>"); });  // releases the folder's files before it goes
   }
 }
 
@@ -214,16 +207,16 @@ TEST_F(Registry, CountsDtmFilesBesideRegisteredTables) {
 // emptied is refused as corrupt. Neither ends the program.
 TEST_F(Registry, FilesChangedAfterRegistrationFailTheirProbes) {
   for (const bool remove : {true, false}) {
-    tbtest::TempDir tmp;
+    tbtest::TableFolder tmp;
     tmp.Write("KQvK.rtbw", tbtest::ReadFile(dir_ + "/KQvK.rtbw"));
-    Capture([&] { tb_init(tmp.path()); });
+    CaptureOutput([&] { tb_init(tmp.path()); });
     if (remove)
       std::filesystem::remove(tmp.path() + "/KQvK.rtbw");
     else
       tmp.Write("KQvK.rtbw", {});
     Pos pos;
     ASSERT_TRUE(tbtest::PosFromFen("8/8/8/3k4/8/8/8/KQ6 w - - 0 1", pos));
-    const Output o = Capture([&] {
+    const CapturedOutput o = CaptureOutput([&] {
       EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_PROBE_FAILED);
       EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_PROBE_FAILED);  // the slot is disabled: no second attempt
     });
@@ -235,7 +228,7 @@ TEST_F(Registry, FilesChangedAfterRegistrationFailTheirProbes) {
 // Each table is found from a position of its material in either colour order,
 // by the key calc_key gives the position.
 TEST_F(Registry, KeysOfPositionsFindTheirTables) {
-  Capture([&] { tb_init(dir_); });
+  CaptureOutput([&] { tb_init(dir_); });
   std::uint64_t seed = 1;
   for (const std::string& material : Materials(dir_)) {
     const Pos pos = tbtest::RandomPosition(material, seed);
@@ -252,10 +245,10 @@ TEST_F(Registry, KeysOfPositionsFindTheirTables) {
 // material, for either side to move and either colour order, without a
 // failure: the index of every position stays below the stream's size.
 TEST_F(Registry, EveryTableLoadsAndProbes) {
-  Capture([&] { tb_init(dir_); });
+  CaptureOutput([&] { tb_init(dir_); });
   std::uint64_t seed = 2;
   std::string failures;
-  const Output o = Capture([&] {
+  const CapturedOutput o = CaptureOutput([&] {
     for (const std::string& material : Materials(dir_)) {
       for (int n = 0; n < 300; n++) {
         Pos pos = tbtest::RandomPosition(material, seed);

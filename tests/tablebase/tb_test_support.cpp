@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tablebase/probe.h"
+#include "support/test_data.h"
 #include "tablebase/tablebase.h"
 
 namespace tbtest {
@@ -14,26 +15,13 @@ namespace tbtest {
 namespace fs = std::filesystem;
 using tablebase::Pos;
 
-std::string SyzygyDir() {
-  std::string dir;
-  if (const char* d = std::getenv("BREVAND_SYZYGY"))
-    dir = d;
-  else if (const char* t = std::getenv("BREVAND_TESTDATA"))
-    dir = (fs::path(t) / "syzygy").string();
-  else
-    dir = (fs::path(BREVAND_TESTDATA_DIR) / "syzygy").string();
-  std::error_code ec;
-  return fs::is_regular_file(fs::path(dir) / "KQvK.rtbw", ec) ? dir : "";
-}
-
 void SyzygyTest::SetUp() {
-  dir_ = SyzygyDir();
-  if (!dir_.empty()) return;
-  if (std::getenv("CI")) FAIL() << "Syzygy tables not found (set BREVAND_SYZYGY to their folder)";
-  GTEST_SKIP() << "Syzygy tables not found: set BREVAND_SYZYGY to the folder of the 3- and 4-piece tables";
+  dir_ = TestDataPath("syzygy");
+  std::error_code ec;
+  ASSERT_TRUE(fs::is_regular_file(fs::path(dir_) / "KQvK.rtbw", ec)) << "no Syzygy tables in " << dir_;
 }
 
-void SyzygyTest::TearDown() { Capture([] { tb_init("<empty>"); }); }
+void SyzygyTest::TearDown() { CaptureOutput([] { tb_init("<empty>"); }); }
 
 bool PosFromFen(const std::string& fen, Pos& pos) {
   pos = Pos{};
@@ -126,7 +114,7 @@ unsigned ProbeRootEntry(const Pos& p, unsigned rule50) {
 
 std::vector<EpdCase> LoadTbValues(const std::string& file) {
   std::vector<EpdCase> cases;
-  std::ifstream in(std::string(BREVAND_TESTS_DIR) + "/tablebase/data/" + file);
+  std::ifstream in(TestDataPath(file));
   std::string line;
   while (std::getline(in, line)) {
     const auto w = line.find(";wdl "), d = line.find(";dtz ");
@@ -140,7 +128,9 @@ std::vector<EpdCase> LoadTbValues(const std::string& file) {
   return cases;
 }
 
-void TempDir::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+TableFolder::~TableFolder() { CaptureOutput([] { tb_init("<empty>"); }); }
+
+void TableFolder::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
   std::ofstream out(fs::path(path()) / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
@@ -148,18 +138,6 @@ void TempDir::Write(const std::string& name, const std::vector<unsigned char>& b
 std::vector<unsigned char> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Output Capture(const std::function<void()>& f) {
-  std::fflush(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  f();
-  std::fflush(nullptr);
-  Output o;
-  o.err = testing::internal::GetCapturedStderr();
-  o.out = testing::internal::GetCapturedStdout();
-  return o;
 }
 
 }  // namespace tbtest

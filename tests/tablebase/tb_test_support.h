@@ -1,8 +1,8 @@
 #pragma once
 
-// Helpers shared by the tablebase tests: where the real tables are, a FEN
-// reader for the prober's position, random positions of a material, temporary
-// table folders and captured console output.
+// Helpers shared by the tablebase tests: a fixture with the real tables, a FEN
+// reader for the prober's position, random positions of a material and
+// temporary table folders.
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/temp_folder.h"
+#include "support/captured_output.h"
+#include "support/temp_folder.h"
 #include "tablebase/probe_position.h"
 
 namespace tbtest {
 
-// The folder of the 3- and 4-piece tables: $BREVAND_SYZYGY when set, else
-// $BREVAND_TESTDATA/syzygy when that is set, else the build's test data
-// folder; "" when it does not hold them.
-std::string SyzygyDir();
-
-// Skips a test without the tables (fails it instead when $CI is set) and
-// releases the prober's tables after each test.
+// The test data's 3- and 4-piece tables for each test (a test fails without
+// them); the prober's tables are released after each test.
 class SyzygyTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -48,14 +44,16 @@ struct EpdCase {
   int wdl;
   int dtz;
 };
-// The positions of a value list in tests/tablebase/data: "tb-values.epd"
-// (160 positions), or "tb-values-large.epd" (3000, every material of the set).
+// The positions of a value list of the test data: "tb-values.epd" (160
+// positions), or "tb-values-large.epd" (3000, every material of the set).
 std::vector<EpdCase> LoadTbValues(const std::string& file = "tb-values.epd");
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents at the end of the scope.
-class TempDir {
+// A fresh folder of tables under the system's temporary folder, removed with
+// its contents at the end of the scope. The prober lets go of every table
+// first: Windows cannot delete a file that is still mapped.
+class TableFolder {
  public:
+  ~TableFolder();
   const std::string& path() const { return folder_.path(); }
   // Writes `bytes` as the file `name` inside the folder.
   void Write(const std::string& name, const std::vector<unsigned char>& bytes) const;
@@ -66,11 +64,5 @@ class TempDir {
 
 std::vector<unsigned char> ReadFile(const std::string& path);
 
-struct Output {
-  std::string out;
-  std::string err;
-};
-// Runs `f` with standard output and standard error captured.
-Output Capture(const std::function<void()>& f);
 
 }  // namespace tbtest

@@ -13,9 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "uci/bench_signature.h"
-#include "uci/engine_levels.h"
-#include "uci/engine_process.h"
+#include "bench_signature.h"
+#include "support/child_process.h"
+#include "support/programs.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string ReferenceLevel() {
 // "brevand-<level> bench": the start-up line, one result line, exit status 0, all
 // without reading the input (which stays open and silent).
 std::optional<BenchResult> CommandLineBench(const std::string& level) {
-  EngineProcess engine(EnginePath(level), {"bench"});
+  ChildProcess engine(EnginePath(level), {"bench"});
   EXPECT_TRUE(engine.Started());
   const auto lines = engine.ReadToEnd(kBenchTime);
   EXPECT_TRUE(lines.has_value()) << level << ": the output did not end";
@@ -75,7 +76,7 @@ TEST(BenchProgram, CommandLineAndCommandAgreeWhateverTheThreads) {
   EXPECT_EQ(fromCommandLine->nodes % 4096, 0u);
   EXPECT_EQ(fromCommandLine->nps % 1000, 0u);
 
-  EngineProcess engine(EnginePath(level));
+  ChildProcess engine(EnginePath(level));
   ASSERT_TRUE(engine.Started());
   // A running search is stopped first: its bestmove comes before the first result, and
   // it does not disturb the count.
@@ -103,7 +104,7 @@ TEST(BenchProgram, CommandLineAndCommandAgreeWhateverTheThreads) {
 }
 
 TEST(BenchProgram, ReleasesTheBestMoveThatGoInfiniteHolds) {
-  EngineProcess engine(EnginePath(ReferenceLevel()));
+  ChildProcess engine(EnginePath(ReferenceLevel()));
   ASSERT_TRUE(engine.Started());
   // Mated in one: the search reaches its last depth at once and then waits for "stop".
   engine.Send("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
@@ -136,7 +137,7 @@ TEST(BenchProgram, EveryBuildCountsTheSignature) {
 }
 
 TEST(BenchSignature, TheReadmeQuotesIt) {
-  std::ifstream readme(BREVAND_TESTS_DIR "/../README.md");
+  std::ifstream readme(RepositoryPath("README.md"));
   ASSERT_TRUE(readme.is_open());
   const std::string text{std::istreambuf_iterator<char>(readme), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("total is **" + std::to_string(kBenchSignature) + "** in every build"),

@@ -8,7 +8,8 @@
 
 #include "board/bitboard.h"
 #include "board/zobrist.h"
-#include "uci/uci_reply.h"
+#include "support/captured_output.h"
+#include "uci_reply.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ class CommandLoop : public testing::Test {
   // Runs the loop over the given input; returns what it wrote.
   std::string Run(const std::string& input) {
     std::istringstream in(input);
-    std::ostringstream out;
-    std::streambuf* old = std::cout.rdbuf(out.rdbuf());
-    status_ = RunCommandLoop(in, session_);
-    std::cout.rdbuf(old);
-    return out.str();
+    return CaptureStdout([&] { status_ = RunCommandLoop(in, session_); });
   }
 
   static std::uint64_t KeyAfter(const std::vector<const char*>& moves) {
@@ -119,6 +116,9 @@ TEST_F(CommandLoop, PerftDepthWords) {
   EXPECT_EQ(out.substr(0, 10), "a2a3: 20\nb");
   EXPECT_NE(out.find("\nTotal nodes: 400 in "), std::string::npos) << out;
   EXPECT_EQ(session_.position.PreviousKeys.size(), 0u);
+  // The deepest count the command takes: a side without a move has no path of any length.
+  const std::string deepest = Run("position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\nperft 100\n");
+  EXPECT_EQ(deepest.rfind("\nTotal nodes: 0 in ", 0), 0u) << deepest;
 }
 
 TEST_F(CommandLoop, PrintShowsTheProtocolPosition) {

@@ -12,22 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/sparse_file.h"
-#include "platform/temp_folder.h"
-#include "uci/run_program.h"
-#include "uci/uci_reply.h"
+#include "support/programs.h"
+#include "support/run_program.h"
+#include "support/sparse_file.h"
+#include "support/system.h"
+#include "support/temp_folder.h"
+#include "support/test_data.h"
+#include "uci_reply.h"
 
 namespace {
 
-std::vector<std::string> BuiltLevels() {
-  std::vector<std::string> levels;
-  std::stringstream list(BREVAND_BUILT_LEVELS);
-  for (std::string level; std::getline(list, level, ',');) levels.push_back(level);
-  return levels;
-}
-
-std::string StartupLine(const std::string& level) {
-  return level == "x64" ? "Brevand 8.1 x64" : "Brevand 8.1 x64 POPCNT";
+// The program of a level run to its end with the input.
+RunResult RunLevel(const std::string& level, const std::string& input, const RunOptions& options = {}) {
+  return RunProgram(EnginePath(level), input, options);
 }
 
 // The perft lines that depend on the clock, with their figures replaced.
@@ -80,10 +77,10 @@ TEST_P(Console, AnswersTheCommandsExactly) {
       "perft 1\n"
       "quit\n"
       "isready\n";
-  const RunResult run = RunProgram(GetParam(), input);
+  const RunResult run = RunLevel(GetParam(), input);
   EXPECT_EQ(run.status, 0);
   const std::string expected =
-      StartupLine(GetParam()) + "\n" + kUciReply + "readyok\n" + "Unknown command\n" + kUciReply +
+      StartupLineOf(GetParam()) + "\n" + kUciReply + "readyok\n" + "Unknown command\n" + kUciReply +
       "Unknown command\nUnknown command\nUnknown command\n" + kStartDiagram +
       "\n  A B C D E F G H\n8 r n b q k b n r\n7 p p p p   p p p\n6                \n5         p      \n"
       "4         P      \n3           N    \n2 P P P P   P P P\n1 R N B Q K B   R\n"
@@ -101,18 +98,19 @@ TEST_P(Console, AnswersTheCommandsExactly) {
 }
 
 TEST_P(Console, EndOfInputWithoutQuitAndWithoutLineFeed) {
-  const RunResult run = RunProgram(GetParam(), "isready");
+  const RunResult run = RunLevel(GetParam(), "isready");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, StartupLine(GetParam()) + "\nreadyok\n");
+  EXPECT_EQ(run.output, StartupLineOf(GetParam()) + "\nreadyok\n");
 }
 
 TEST_P(Console, CommandLineArguments) {
   // Only "bench" alone runs the benchmark (tested with it); any other argument list is
   // ignored and the commands are read.
-  for (const char* arguments : {"bench x", "other", "x y z"}) {
-    const RunResult run = RunProgram(GetParam(), "isready\n", arguments);
-    EXPECT_EQ(run.status, 0) << arguments;
-    EXPECT_EQ(run.output, StartupLine(GetParam()) + "\nreadyok\n") << arguments;
+  const std::vector<std::vector<std::string>> argumentLists = {{"bench", "x"}, {"other"}, {"x", "y", "z"}};
+  for (const std::vector<std::string>& arguments : argumentLists) {
+    const RunResult run = RunLevel(GetParam(), "isready\n", WithArguments(arguments));
+    EXPECT_EQ(run.status, 0) << arguments.front();
+    EXPECT_EQ(run.output, StartupLineOf(GetParam()) + "\nreadyok\n") << arguments.front();
   }
 }
 
@@ -124,34 +122,31 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
   // About 976 MB of address space: 701 MB fits once the 700 MB table is gone, and so
   // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the size
   // before it stays.
-  const RunResult run = RunProgram(GetParam(),
-                                   "setoption name Hash value 700\n"
-                                   "setoption name Hash value 701\n"
-                                   "setoption name Hash value 600\n"
-                                   "setoption name Hash value 1200\n"
-                                   "isready\n",
-                                   "", "ulimit -v 1000000 && ");
+  const RunResult run = RunLevel(GetParam(),
+                            "setoption name Hash value 700\n"
+                            "setoption name Hash value 701\n"
+                            "setoption name Hash value 600\n"
+                            "setoption name Hash value 1200\n"
+                            "isready\n",
+                            WithShellPrefix("ulimit -v 1000000 && "));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, StartupLine(GetParam()) +
+  EXPECT_EQ(run.output, StartupLineOf(GetParam()) +
                             "\ninfo string Hash of 1200 MB does not fit in memory; the table keeps 600 MB\n"
                             "readyok\n");
 #endif
 }
 
-// Every program counts the move paths of the shared perft file as the file gives them:
-// the deepest depth of each line, through the "perft" command.
-TEST_P(Console, CountsThePerftFile) {
-#if defined(BREVAND_SANITIZE_BUILD)
-  constexpr std::uint64_t kMaxLeaves = 2'000'000;  // instrumented builds count many times slower
-#else
-  constexpr std::uint64_t kMaxLeaves = UINT64_MAX;
-#endif
-  const std::filesystem::path epd = std::filesystem::path(BREVAND_TESTDATA_DIR) / "perft.epd";
-  std::ifstream file(epd);
-  ASSERT_TRUE(file.is_open()) << epd.string();
+// Every program counts move paths through its "perft" command as the perft file gives
+// them: the first lines of the file, each at the deepest depth of at most a million
+// paths. (The whole file is counted in process, and the levels' listings compared.)
+TEST_P(Console, CountsThePerftFileThroughItsCommand) {
+  constexpr std::size_t kLines = 6;
+  constexpr std::uint64_t kMaxLeaves = 1'000'000;
+  std::ifstream file(TestDataPath("perft.epd"));
+  ASSERT_TRUE(file.is_open()) << TestDataPath("perft.epd");
   std::string input;
   std::vector<std::string> expected;
-  for (std::string line; std::getline(file, line);) {
+  for (std::string line; expected.size() < kLines && std::getline(file, line);) {
     std::istringstream fields(line);
     std::string fen, deepest, leaves;
     if (!std::getline(fields, fen, ';')) continue;
@@ -167,8 +162,8 @@ TEST_P(Console, CountsThePerftFile) {
     input += "position fen " + fen + "\nperft " + deepest + "\n";
     expected.push_back("Total nodes: " + leaves);
   }
-  ASSERT_EQ(expected.size(), 120u);
-  const RunResult run = RunProgram(GetParam(), input);
+  ASSERT_EQ(expected.size(), kLines);
+  const RunResult run = RunLevel(GetParam(), input);
   EXPECT_EQ(run.status, 0);
   std::vector<std::string> totals;
   std::istringstream output(run.output);
@@ -177,31 +172,18 @@ TEST_P(Console, CountsThePerftFile) {
   EXPECT_EQ(totals, expected);
 }
 
-// The folder of the shared 3- and 4-piece tables as this system writes it; "" without them.
-std::string SyzygyFolder() {
-  const std::filesystem::path folder = std::filesystem::path(BREVAND_TESTDATA_DIR) / "syzygy";
-  std::error_code ec;
-  return std::filesystem::is_regular_file(folder / "KQvK.rtbw", ec) ? folder.string() : "";
-}
-
 const char* const kFoundAll = "info string Found 35 WDL, 0 DTM and 35 DTZ tablebase files.\n";
 const char* const kFoundNone = "info string Found 0 WDL, 0 DTM and 0 DTZ tablebase files.\n";
 
 // SyzygyPath takes folders as the system writes them: C:\syzygy, C:\syzygy\ and lists of
 // them on Windows. Folders that cannot hold tables (no such drive or folder, a file, a
-// path too long) are found empty, and the tables found serve the search.
-TEST_P(Console, FindsTheTablesThroughTheSystemsPaths) {
-  const std::string folder = SyzygyFolder();
-  if (folder.empty()) {
-    if (std::getenv("CI")) FAIL() << "Syzygy tables not found in " << BREVAND_TESTDATA_DIR;
-    GTEST_SKIP() << "Syzygy tables not found in " << BREVAND_TESTDATA_DIR;
-  }
+// path too long) are found empty, and the tables found serve the search. One program
+// is enough here: the registry's own tests hold the path rules.
+TEST(ConsoleTables, FindsTheTablesThroughTheSystemsPaths) {
+  const std::string level = BuiltLevels().back();
+  const std::string folder = TestDataPath("syzygy");
   const std::string separator(1, char(std::filesystem::path::preferred_separator));
-#ifdef _WIN32
-  const std::string missing = "Q:\\syzygy";
-#else
-  const std::string missing = "/no-such-folder/syzygy";
-#endif
+  const std::string missing = MissingFolder();
   const std::string unusable = missing + ";" + folder + separator + "KQvK.rtbw;" + folder + separator +
                                std::string(300, 'x') + ";" + folder + std::string(300, 'y');
   const std::string input = "setoption name SyzygyPath value " + folder + "\n" +
@@ -213,9 +195,9 @@ TEST_P(Console, FindsTheTablesThroughTheSystemsPaths) {
                             "go depth 1\n"
                             "setoption name SyzygyPath value <empty>\n"  // waits for the search
                             "isready\n";
-  const RunResult run = RunProgram(GetParam(), input);
+  const RunResult run = RunLevel(level, input);
   EXPECT_EQ(run.status, 0);
-  const std::string found = StartupLine(GetParam()) + "\n" + kFoundAll + kFoundAll + kFoundAll + kFoundNone + kFoundAll;
+  const std::string found = StartupLineOf(level) + "\n" + kFoundAll + kFoundAll + kFoundAll + kFoundNone + kFoundAll;
   ASSERT_EQ(run.output.substr(0, found.size()), found);
   // The probe at the root maps KQvK and finds the win: the search reports it and ends.
   const std::string search = run.output.substr(found.size());
@@ -245,15 +227,15 @@ TEST_P(Console, ATableThatCannotBeMappedEndsTheProgram) {
     if (std::getenv("CI")) FAIL() << "no file system here holds a sparse file of 200 TiB";
     GTEST_SKIP() << "no file system here holds a sparse file of 200 TiB";
   }
-  const RunResult run = RunProgram(GetParam(),
-                                   "setoption name SyzygyPath value " + folder->path() + "\n"
-                                   "position fen 8/8/8/3k4/8/8/8/KQ6 w - - 0 1\n"
-                                   "go depth 1\n"
-                                   "setoption name SyzygyPath value <empty>\n"  // waits for the search
-                                   "isready\n");
+  const RunResult run = RunLevel(GetParam(),
+                            "setoption name SyzygyPath value " + folder->path() + "\n"
+                            "position fen 8/8/8/3k4/8/8/8/KQ6 w - - 0 1\n"
+                            "go depth 1\n"
+                            "setoption name SyzygyPath value <empty>\n"  // waits for the search
+                            "isready\n");
   EXPECT_EQ(run.status, 1);
   const std::string found =
-      StartupLine(GetParam()) + "\ninfo string Found 1 WDL, 0 DTM and 0 DTZ tablebase files.\n";
+      StartupLineOf(GetParam()) + "\ninfo string Found 1 WDL, 0 DTM and 0 DTZ tablebase files.\n";
   ASSERT_EQ(run.output.substr(0, found.size()), found);
   // The mapping object of a file is only its description; the view needs the address space.
   const std::regex failure("MapViewOfFile\\(\\) failed, error = [1-9][0-9]*\\.\n"
@@ -262,12 +244,7 @@ TEST_P(Console, ATableThatCannotBeMappedEndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Console, testing::ValuesIn(BuiltLevels()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
+                         [](const testing::TestParamInfo<std::string>& info) { return LevelTestName(info.param); });
 
 TEST(AllLevels, GiveTheSamePerftListing) {
 #if defined(BREVAND_SANITIZE_BUILD)
@@ -283,7 +260,7 @@ TEST(AllLevels, GiveTheSamePerftListing) {
   const std::vector<std::string> levels = BuiltLevels();
   std::vector<std::future<RunResult>> runs;
   for (const std::string& level : levels)
-    runs.push_back(std::async(std::launch::async, [&input, level] { return RunProgram(level, input); }));
+    runs.push_back(std::async(std::launch::async, [&input, level] { return RunLevel(level, input); }));
   std::vector<std::string> listings;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const RunResult run = runs[i].get();

@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/available_memory.h"
-#include "uci/engine_levels.h"
-#include "uci/engine_process.h"
+#include "support/child_process.h"
+#include "support/info_line.h"
+#include "support/programs.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -30,13 +32,6 @@ constexpr int kSlowdown = 1;
 // Long enough for any reply, so that only a hang runs into it.
 constexpr std::chrono::milliseconds kReply = 30s * kSlowdown;
 
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream stream(line);
-  for (std::string word; stream >> word;) words.push_back(word);
-  return words;
-}
-
 bool IsNumber(const std::string& word, bool signedNumber = false) {
   std::size_t i = signedNumber && !word.empty() && word[0] == '-' ? 1 : 0;
   if (i == word.size()) return false;
@@ -45,7 +40,8 @@ bool IsNumber(const std::string& word, bool signedNumber = false) {
   return true;
 }
 
-bool IsMoveText(const std::string& word) {
+// A whole move in coordinate notation: two squares and, only as a fifth letter, a promotion.
+bool IsWholeMoveText(const std::string& word) {
   if (word.size() != 4 && word.size() != 5) return false;
   for (std::size_t i = 0; i < 4; i += 2)
     if (word[i] < 'a' || word[i] > 'h' || word[i + 1] < '1' || word[i + 1] > '8') return false;
@@ -66,12 +62,12 @@ bool IsInfoLineFormat(const std::string& line) {
   for (std::size_t i = 0; i < 5; ++i)
     if (w[8 + 2 * i] != counters[i] || !IsNumber(w[9 + 2 * i])) return false;
   if (w[18] != "pv" || w.size() - 19 != std::stoul(w[4])) return false;  // seldepth counts the pv
-  return std::all_of(w.begin() + 19, w.end(), IsMoveText);
+  return std::all_of(w.begin() + 19, w.end(), IsWholeMoveText);
 }
 
 bool IsBestMoveLineFormat(const std::string& line) {
   const std::vector<std::string> w = Words(line);
-  return w.size() == 2 && w[0] == "bestmove" && IsMoveText(w[1]) && line == "bestmove " + w[1];
+  return w.size() == 2 && w[0] == "bestmove" && IsWholeMoveText(w[1]) && line == "bestmove " + w[1];
 }
 
 bool IsBestMove(const std::string& line) { return line.rfind("bestmove ", 0) == 0; }
@@ -90,14 +86,6 @@ Lines Replies(const Lines& lines) {
   return replies;
 }
 
-// The word after `key` in a line, or "" when absent.
-std::string FieldOf(const std::string& line, std::string_view key) {
-  const std::vector<std::string> w = Words(line);
-  for (std::size_t i = 0; i + 1 < w.size(); ++i)
-    if (w[i] == key) return w[i + 1];
-  return "";
-}
-
 bool IsDeepestInfo(const std::string& line) { return line.rfind("info depth 100 ", 0) == 0; }
 
 // White mates with a1a8; black, stalemated, has no move at all. Searches of either reach
@@ -108,15 +96,12 @@ const char* const kStalemate = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 // The rank digit of the from-square of a "bestmove" line.
 char FromRank(const std::string& bestMoveLine) { return bestMoveLine.at(std::string("bestmove ").size() + 1); }
 
-// Threads of a running process.
-int TaskCount(pid_t pid) { return ProcessThreadCount(pid); }
-
 // A thread that has just ended may linger a moment; wait for the count to settle.
-int TaskCountSettlingAt(pid_t pid, int expected) {
-  int count = TaskCount(pid);
+int ThreadCountSettlingAt(const ChildProcess& engine, int expected) {
+  int count = engine.ThreadCount();
   for (int i = 0; i < 200 && count != expected; ++i) {
     std::this_thread::sleep_for(10ms);
-    count = TaskCount(pid);
+    count = engine.ThreadCount();
   }
   return count;
 }
@@ -124,15 +109,15 @@ int TaskCountSettlingAt(pid_t pid, int expected) {
 class Protocol : public ::testing::TestWithParam<std::string> {
  protected:
   // A started engine that has written its start-up line.
-  std::unique_ptr<EngineProcess> Launch() {
-    auto engine = std::make_unique<EngineProcess>(EnginePath(GetParam()));
+  std::unique_ptr<ChildProcess> Launch() {
+    auto engine = std::make_unique<ChildProcess>(EnginePath(GetParam()));
     EXPECT_TRUE(engine->Started()) << EnginePath(GetParam());
     EXPECT_EQ(engine->ReadLine(kReply), StartupLineOf(GetParam()));
     return engine;
   }
 
   // Sends "isready" and returns every line up to and including "readyok".
-  static Lines Sync(EngineProcess& engine) {
+  static Lines Sync(ChildProcess& engine) {
     engine.Send("isready");
     Lines seen;
     auto lines = engine.ReadUntil([](const std::string& line) { return line == "readyok"; }, kReply, &seen);
@@ -141,12 +126,12 @@ class Protocol : public ::testing::TestWithParam<std::string> {
   }
 
   // "go infinite", and the sign that it runs: "readyok" comes, "bestmove" does not.
-  static void StartInfinite(EngineProcess& engine) {
+  static void StartInfinite(ChildProcess& engine) {
     engine.Send("go infinite");
     EXPECT_EQ(Count(Sync(engine), IsBestMove), 0);
   }
 
-  static Lines UntilBestMove(EngineProcess& engine) {
+  static Lines UntilBestMove(ChildProcess& engine) {
     Lines seen;
     auto lines = engine.ReadUntil(IsBestMove, kReply, &seen);
     EXPECT_TRUE(lines.has_value()) << "no bestmove; got " << ::testing::PrintToString(seen);
@@ -157,12 +142,12 @@ class Protocol : public ::testing::TestWithParam<std::string> {
   }
 
   // "quit", then the rest of the output, and the exit status 0.
-  static Lines Quit(EngineProcess& engine) {
+  static Lines Quit(ChildProcess& engine) {
     engine.Send("quit");
     return Finish(engine);
   }
 
-  static Lines Finish(EngineProcess& engine) {
+  static Lines Finish(ChildProcess& engine) {
     const auto rest = engine.ReadToEnd(kReply);
     EXPECT_TRUE(rest.has_value()) << "the output did not end";
     EXPECT_EQ(engine.WaitForExit(kReply), 0);
@@ -226,9 +211,9 @@ TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
     ASSERT_TRUE(searched.has_value()) << ::testing::PrintToString(seen);
     EXPECT_EQ(Count(*searched, IsBestMove), 0);
     // It waits without spending the processor, and the loop goes on answering.
-    const long long before = ProcessCpuMs(*engine);
+    const long long before = engine->CpuMs();
     std::this_thread::sleep_for(500ms);
-    const long long after = ProcessCpuMs(*engine);
+    const long long after = engine->CpuMs();
     ASSERT_GE(before, 0);
     EXPECT_LT(after - before, 150) << "ms of processor time in 500 ms";
     ASSERT_EQ(Sync(*engine), Lines{"readyok"});
@@ -293,7 +278,7 @@ TEST_P(Protocol, UciNewGameAndClearHashEmptyTheTable) {
     engine->Send("go movetime 500");
     const Lines first = UntilBestMove(*engine);
     ASSERT_GE(first.size(), 2u);
-    ASSERT_NE(FieldOf(first[first.size() - 2], "hashfull"), "0") << "the first search filled nothing";
+    ASSERT_NE(InfoField(first[first.size() - 2], "hashfull"), "0") << "the first search filled nothing";
     if (c.between) engine->Send(c.between);
     engine->Send("position startpos");
     engine->Send("go movetime 500");
@@ -301,7 +286,7 @@ TEST_P(Protocol, UciNewGameAndClearHashEmptyTheTable) {
     ASSERT_GE(second.size(), 2u);
     ASSERT_EQ(second.front().rfind("info depth 1 ", 0), 0u) << second.front();
     // From an empty table, depth 1 of the start position writes none of the counted slots.
-    EXPECT_EQ(FieldOf(second.front(), "hashfull") == "0", c.emptied) << second.front();
+    EXPECT_EQ(InfoField(second.front(), "hashfull") == "0", c.emptied) << second.front();
   }
   EXPECT_EQ(Quit(*engine), Lines{});
 }
@@ -392,7 +377,7 @@ TEST_P(Protocol, ThreadsOptionSetsTheWorkersOfTheNextSearch) {
   // The default search, of one worker, gives the count of every other thread (the loop,
   // the search thread, and any helper a sanitizer runtime starts with the first thread).
   StartInfinite(*engine);
-  const int others = TaskCount(engine->Pid()) - 1;
+  const int others = engine->ThreadCount() - 1;
   ASSERT_GT(others, 0);
   engine->Send("stop");
   UntilBestMove(*engine);
@@ -414,7 +399,7 @@ TEST_P(Protocol, ThreadsOptionSetsTheWorkersOfTheNextSearch) {
     SCOPED_TRACE(c.option);
     engine->Send(c.option);
     StartInfinite(*engine);
-    EXPECT_EQ(TaskCountSettlingAt(engine->Pid(), others + c.workers), others + c.workers);
+    EXPECT_EQ(ThreadCountSettlingAt(*engine, others + c.workers), others + c.workers);
     engine->Send("stop");
     UntilBestMove(*engine);
   }
@@ -422,13 +407,13 @@ TEST_P(Protocol, ThreadsOptionSetsTheWorkersOfTheNextSearch) {
   StartInfinite(*engine);
   engine->Send("setoption name Threads value 2");
   EXPECT_EQ(Count(Sync(*engine), IsBestMove), 0);
-  EXPECT_EQ(TaskCountSettlingAt(engine->Pid(), others + 4), others + 4);
+  EXPECT_EQ(ThreadCountSettlingAt(*engine, others + 4), others + 4);
   EXPECT_EQ(Count(Quit(*engine), IsBestMove), 1);
 }
 
 TEST_P(Protocol, HashAndSyzygyPathWaitForTheSearchButBadValuesStopNothing) {
   auto engine = Launch();
-  const std::string syzygy = std::string(BREVAND_TESTDATA_DIR) + "/syzygy";
+  const std::string syzygy = TestDataPath("syzygy");
   StartInfinite(*engine);
   for (const char* bad : {"setoption name Hash", "setoption name Hash value", "setoption name Hash value abc",
                           "setoption name Hash value 99999999999", "setoption name hash value 64",
@@ -524,7 +509,7 @@ class MalformedLines : public ::testing::TestWithParam<std::tuple<std::string, M
 
 TEST_P(MalformedLines, EngineGoesOn) {
   const auto& [level, c] = GetParam();
-  EngineProcess engine(EnginePath(level));
+  ChildProcess engine(EnginePath(level));
   ASSERT_TRUE(engine.Started());
   ASSERT_EQ(engine.ReadLine(kReply), StartupLineOf(level));
   engine.SendRaw(c.text);

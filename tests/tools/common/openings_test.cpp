@@ -8,13 +8,9 @@
 #include <unistd.h>
 
 #include "board/position.h"
+#include "support/test_data.h"
 
 namespace {
-
-std::string TestDataDir() {
-  const char* dir = std::getenv("BREVAND_TESTDATA");
-  return dir != nullptr && *dir != '\0' ? dir : BREVAND_TESTDATA_DIR;
-}
 
 TEST(LoadOpenings, ReadsFenFieldsAndSkipsTheRest) {
   const std::string path = testing::TempDir() + "openings_test_" + std::to_string(getpid()) + ".epd";
@@ -44,7 +40,7 @@ TEST(LoadOpenings, MissingFileGivesNothing) {
 }
 
 TEST(LoadOpenings, SharedBookHoldsPlayablePositions) {
-  const std::vector<std::string> fens = LoadOpenings(TestDataDir() + "/openings.epd");
+  const std::vector<std::string> fens = LoadOpenings(TestDataPath("openings.epd"));
   ASSERT_EQ(fens.size(), 1000u);
   Position position;
   for (const std::string& fen : fens) EXPECT_TRUE(position.InitialiseFromFen(fen)) << fen;

@@ -1,8 +1,6 @@
 #include "tools/datagen/datagen_run.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/forked_call.h"
 #include "tools/datagen/self_play.h"
 #include "tools/datagen/training_line.h"
 
@@ -79,9 +78,7 @@ TEST(RunDatagen, MissingOutputDirectoryFails) {
 // A stopped run keeps whole games only, however the stop falls.
 TEST(RunDatagen, TerminationKeepsWholeLines) {
   const std::string path = TempPath("stop");
-  const pid_t runner = fork();
-  ASSERT_GE(runner, 0);
-  if (runner == 0) {
+  ForkedCall runner([&] {
     DatagenOptions options;
     options.out = path;
     options.games = 100000;
@@ -89,17 +86,15 @@ TEST(RunDatagen, TerminationKeepsWholeLines) {
     options.workers = 2;
     options.seed = 5;
     options.hashMb = 1;
-    _exit(RunDatagen(options, kOpenings));
-  }
+    return RunDatagen(options, kOpenings);
+  });
+  ASSERT_TRUE(runner.Started());
   // Wait for the first games to arrive, then stop it.
   const auto start = std::chrono::steady_clock::now();
   while (ReadFile(path).size() < 2000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  kill(runner, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(runner, &status, 0), runner);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  runner.Terminate();
+  EXPECT_EQ(runner.WaitForExit(std::chrono::seconds(60)), ForkedCall::TerminatedStatus());
 
   const std::string text = ReadFile(path);
   ASSERT_FALSE(text.empty());

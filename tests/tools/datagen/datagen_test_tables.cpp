@@ -4,7 +4,7 @@
 #include "tablebase/tablebase.h"
 
 // What the generator's main sets up beyond the board tables (those come from
-// board/board_tables.cpp): no endgame tables and a small hash, once for the whole run.
+// support/engine/board_setup.cpp): no endgame tables and a small hash, once for the whole run.
 namespace {
 class DatagenEnvironment : public testing::Environment {
  public:

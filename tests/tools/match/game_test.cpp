@@ -24,7 +24,7 @@ GameRecord Play(const EngineConfig& white, const EngineConfig& black, const char
 
 class GameTest : public testing::Test {
  protected:
-  EngineConfig engine_ = Config(EnginePath());
+  EngineConfig engine_ = Config(MatchEnginePath());
   ScratchDir scratch_;
 };
 

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include "match_test_support.h"
+#include "support/info_line.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -16,17 +16,10 @@ struct RunnerRun {
   std::string Output;  // standard output and standard error
 };
 
+// The runner with blank-separated arguments.
 RunnerRun RunRunner(const std::string& arguments) {
-  RunnerRun run;
-  const std::string command = RunnerPath() + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char chunk[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.Output.append(chunk, got);
-  const int status = pclose(pipe);
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const RunResult run = RunProgram(RunnerPath(), "", WithArguments(Words(arguments)));
+  return {run.status, run.output};
 }
 
 std::string ReadFile(const std::string& path) {
@@ -55,7 +48,7 @@ TEST(Runner, OpeningsThatDoNotServe) {
   ScratchDir scratch;
   const std::string book = scratch.Path() + "/book.epd";
   std::ofstream(book) << "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
-  const std::string engines = " --engine1 " + EnginePath() + " --engine2 " + EnginePath() + " --tc 1 ";
+  const std::string engines = " --engine1 " + MatchEnginePath() + " --engine2 " + MatchEnginePath() + " --tc 1 ";
   RunnerRun run = RunRunner("--openings " + book + engines + "--games 3");
   EXPECT_EQ(run.ExitCode, 2) << run.Output;
   EXPECT_NE(run.Output.find("has 1 openings; 2 from number 0 are needed"), std::string::npos) << run.Output;
@@ -66,7 +59,7 @@ TEST(Runner, OpeningsThatDoNotServe) {
 
 TEST(Runner, EngineThatDoesNotAnswerExitsWithOne) {
   ScratchDir scratch;
-  const RunnerRun run = RunRunner("--engine1 /bin/true --engine2 " + EnginePath() + " --games 1 --tc 1");
+  const RunnerRun run = RunRunner("--engine1 /bin/true --engine2 " + MatchEnginePath() + " --games 1 --tc 1");
   EXPECT_EQ(run.ExitCode, 1) << run.Output;
   EXPECT_NE(run.Output.find("engine1 (/bin/true) does not answer"), std::string::npos) << run.Output;
 }
@@ -79,7 +72,7 @@ TEST(Runner, SmallMatchWithPgn) {
   std::ofstream(book) << "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
                          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n"
                          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - id \"x\";\n";
-  const RunnerRun run = RunRunner("--engine1 " + EnginePath() + " --engine2 " + EnginePath() +
+  const RunnerRun run = RunRunner("--engine1 " + MatchEnginePath() + " --engine2 " + MatchEnginePath() +
                                   " --name1 One --name2 Two --option Hash=1 --games 3 --start-opening 1 --tc 0.5+0.01"
                                   " --max-plies 6 --concurrency 2 --openings " +
                                   book + " --pgn " + pgnPath);

@@ -6,22 +6,13 @@
 
 #include <gtest/gtest.h>
 
-std::string EnginePath() { return std::string(BREVAND_BIN_DIR) + "/" + BREVAND_MATCH_ENGINE; }
-std::string RunnerPath() { return std::string(BREVAND_BIN_DIR) + "/brevand-match"; }
+#include "support/programs.h"
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "brevand-match-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  EXPECT_FALSE(path_.empty());
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
+std::string MatchEnginePath() { return BuiltProgram(BREVAND_MATCH_ENGINE); }
+std::string RunnerPath() { return BuiltProgram("brevand-match"); }
 
 std::string ScratchDir::FakeEngine(const std::string& name, const std::string& onGo) const {
-  const std::string path = path_ + "/" + name;
+  const std::string path = folder_.File(name);
   std::ofstream(path) << "#!/bin/sh\n"
                          "while read -r line; do\n"
                          "  case \"$line\" in\n"

@@ -2,27 +2,24 @@
 
 #include <string>
 
-// The board's start-up tables and FromFen come from the board tests' helpers.
-#include "board/board_tables.h"
+// The board's start-up tables and FromFen come from the tests' board set-up.
+#include "support/engine/board_setup.h"
+#include "support/temp_folder.h"
 
-// Our engine's binary in the build tree.
-std::string EnginePath();
+// The engine the matches play: our own, of the tools' level.
+std::string MatchEnginePath();
 // The runner's binary in the build tree.
 std::string RunnerPath();
 
 // A scratch directory for one test, removed with the object.
 class ScratchDir {
  public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return folder_.path(); }
 
   // Writes an executable shell script that answers the UCI handshake ("id name Fake",
   // "uciok", "readyok") and runs onGo (shell commands) for every "go".
   std::string FakeEngine(const std::string& name, const std::string& onGo) const;
 
  private:
-  std::string path_;
+  TempFolder folder_{"brevand-match"};
 };

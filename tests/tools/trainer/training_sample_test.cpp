@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board_tables.h"
+#include "support/engine/board_setup.h"
 #include "board/position.h"
 
 namespace {

@@ -1,0 +1,154 @@
+#include "support/child_process.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+#include "support/windows_command_line.h"
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
+std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  std::lock_guard<std::mutex> lock(windows_command_line::CreationLock());
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE inputRead = nullptr, inputWrite = nullptr, outputRead = nullptr, outputWrite = nullptr;
+  if (!CreatePipe(&inputRead, &inputWrite, &inherit, 0)) return;
+  if (!CreatePipe(&outputRead, &outputWrite, &inherit, 0)) {
+    CloseHandle(inputRead);
+    CloseHandle(inputWrite);
+    return;
+  }
+  // The parent's ends stay with the parent.
+  SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
+  HANDLE errors = nullptr;
+  DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &errors, 0, TRUE,
+                  DUPLICATE_SAME_ACCESS);
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inputRead;
+  startup.hStdOutput = outputWrite;
+  startup.hStdError = errors;
+  PROCESS_INFORMATION info{};
+  std::string commandLine = windows_command_line::CommandLine(program, arguments);
+  const bool created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                      &startup, &info);
+  CloseHandle(inputRead);
+  CloseHandle(outputWrite);
+  if (errors) CloseHandle(errors);
+  if (!created) {
+    CloseHandle(inputWrite);
+    CloseHandle(outputRead);
+    return;
+  }
+  CloseHandle(info.hThread);
+  id_ = static_cast<std::int64_t>(info.dwProcessId);
+  process_ = FromHandle(info.hProcess);
+  toChild_ = FromHandle(inputWrite);
+  fromChild_ = FromHandle(outputRead);
+}
+
+ChildProcess::~ChildProcess() {
+  CloseInput();
+  if (process_ != 0) {
+    if (!reaped_) {
+      // Ending is asynchronous: wait (bounded) so that the child's files are let go.
+      TerminateProcess(AsHandle(process_), 1);
+      WaitForSingleObject(AsHandle(process_), 30000);
+    }
+    CloseHandle(AsHandle(process_));
+  }
+  if (fromChild_ != -1) CloseHandle(AsHandle(fromChild_));
+}
+
+void ChildProcess::SendRaw(std::string_view text) {
+  while (toChild_ != -1 && !text.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 20));
+    if (!WriteFile(AsHandle(toChild_), text.data(), size, &written, nullptr)) return;  // the reads will tell
+    text.remove_prefix(written);
+  }
+}
+
+void ChildProcess::CloseInput() {
+  if (toChild_ != -1) CloseHandle(AsHandle(toChild_));
+  toChild_ = -1;
+}
+
+bool ChildProcess::Fill(Clock::time_point deadline) {
+  // Anonymous pipes have no waiting with a deadline: look, and sleep briefly.
+  while (buffer_.find('\n') == std::string::npos && !outputEnded_) {
+    if (fromChild_ == -1) {
+      outputEnded_ = true;
+      break;
+    }
+    DWORD available = 0;
+    if (!PeekNamedPipe(AsHandle(fromChild_), nullptr, 0, nullptr, &available, nullptr)) {
+      outputEnded_ = true;  // every writer has gone and nothing is left
+      break;
+    }
+    if (available == 0) {
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    char chunk[4096];
+    DWORD got = 0;
+    if (!ReadFile(AsHandle(fromChild_), chunk, std::min<DWORD>(available, sizeof chunk), &got, nullptr) || got == 0) {
+      outputEnded_ = true;
+      break;
+    }
+    buffer_.append(chunk, got);
+    // The child's C runtime ends lines with CR LF; the tests read the lines.
+    for (std::size_t at = buffer_.find("\r\n"); at != std::string::npos; at = buffer_.find("\r\n", at))
+      buffer_.erase(at, 1);
+  }
+  return true;
+}
+
+std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+  if (process_ == 0) return std::nullopt;
+  if (!reaped_) {
+    const auto ms = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INFINITE - 1);
+    const DWORD waited = WaitForSingleObject(AsHandle(process_), static_cast<DWORD>(ms));
+    if (waited != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    if (!GetExitCodeProcess(AsHandle(process_), &code)) return std::nullopt;
+    reaped_ = true;
+    status_ = static_cast<int>(code);
+  }
+  // Exception codes (an access violation is 0xC0000005) say the program crashed.
+  if (static_cast<DWORD>(status_) >= 0xC0000000u) return std::nullopt;
+  return status_;
+}
+
+int ChildProcess::ThreadCount() const {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == static_cast<DWORD>(id_)) ++count;
+  CloseHandle(snapshot);
+  return count;
+}
+
+long long ChildProcess::CpuMs() const {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(AsHandle(process_), &created, &exited, &kernel, &user)) return -1;
+  const auto hundredNs = [](const FILETIME& t) {
+    return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  };
+  return (hundredNs(kernel) + hundredNs(user)) / 10000;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the Windows implementations of ChildProcess and RunProgram share: the
+// command line of a child and the lock under which children are made.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace windows_command_line {
+
+// One argument quoted as the C runtime of the child splits its command line:
+// backslashes are literal except before a quote, where they and the quote are
+// escaped.
+inline std::string Quote(const std::string& argument) {
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') backslashes = backslashes * 2 + 1;
+    quoted.append(backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
+inline std::string CommandLine(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string line = Quote(program);
+  for (const std::string& argument : arguments) {
+    line += ' ';
+    line += Quote(argument);
+  }
+  return line;
+}
+
+// A child inherits every inheritable handle of its parent: while one test thread
+// holds the inheritable ends of its child's pipes, no other thread may start a
+// child, or that child would keep those pipes open. Held from the making of the
+// inheritable handles until they are closed in the parent.
+inline std::mutex& CreationLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace windows_command_line
