@@ -5,7 +5,7 @@
 
 #include "board/bitboard.h"
 #include "board/zobrist.h"
-#include "network/evaluation_walk.h"
+#include "evaluation_walk.h"
 #include "network/init_network.h"
 #include "support/synthetic_network_text.h"
 
