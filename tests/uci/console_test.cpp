@@ -224,6 +224,40 @@ TEST_P(Console, FindsTheTablesThroughTheSystemsPaths) {
   EXPECT_EQ(search.substr(search.size() - 9), "\nreadyok\n") << search;
 }
 
+// GUIs send a folder as it is, blanks and all: the value of SyzygyPath is the rest of
+// the line, without the blanks (a CR among them) at its ends. No value means no folder:
+// the tables go, and nothing is searched or reported.
+TEST_P(Console, SyzygyPathTakesTheRestOfTheLine) {
+  const std::string tables = SyzygyFolder();
+  if (tables.empty()) {
+    if (std::getenv("CI")) FAIL() << "Syzygy tables not found in " << BREVAND_TESTDATA_DIR;
+    GTEST_SKIP() << "Syzygy tables not found in " << BREVAND_TESTDATA_DIR;
+  }
+  const TempFolder temp("brevand-blanks");
+  ASSERT_FALSE(temp.path().empty());
+  const std::filesystem::path blanks = std::filesystem::path(temp.path()) / "Program Files" / "syzygy  3-4";
+  std::filesystem::create_directories(blanks);
+  for (const char* file : {"KQvK.rtbw", "KQvK.rtbz"}) {
+    std::ifstream from(std::filesystem::path(tables) / file, std::ios::binary);
+    std::ofstream(blanks / file, std::ios::binary) << from.rdbuf();
+  }
+#ifdef _WIN32
+  const std::string missing = "Q:\\no such folder";
+#else
+  const std::string missing = "/no such folder";
+#endif
+  const RunResult run = RunProgram(GetParam(),
+                                   "setoption name SyzygyPath value " + blanks.string() + "\n"
+                                   "setoption name SyzygyPath value \t " + missing + ";" + blanks.string() + " \r\n"
+                                   "setoption name SyzygyPath value " + blanks.string() + " more\n"
+                                   "setoption name SyzygyPath value " + blanks.string() + "\n"
+                                   "setoption name SyzygyPath value\n"
+                                   "isready\n");
+  EXPECT_EQ(run.status, 0);
+  const std::string one = "info string Found 1 WDL, 0 DTM and 1 DTZ tablebase files.\n";
+  EXPECT_EQ(run.output, StartupLine(GetParam()) + "\n" + one + one + kFoundNone + one + "readyok\n");
+}
+
 // A table that cannot be mapped ends the program at its first probe: the failing call
 // with the system's error number, then the file's name, and exit status 1. A sparse file
 // larger than the address space is such a table (a memory file system holds one).
