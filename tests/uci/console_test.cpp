@@ -106,6 +106,14 @@ TEST_P(Console, EndOfInputWithoutQuitAndWithoutLineFeed) {
   EXPECT_EQ(run.output, StartupLine(GetParam()) + "\nreadyok\n");
 }
 
+// Windows' C runtime ends text input at the byte 0x1A (Ctrl-Z); the programs read their
+// input as bytes, so the lines after it are answered, and a line end of CR LF is a blank.
+TEST_P(Console, ReadsOnAfterTheByte1A) {
+  const RunResult run = RunProgram(GetParam(), "isready\r\n\032\nisready\nquit\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, StartupLine(GetParam()) + "\nreadyok\nUnknown command\nreadyok\n");
+}
+
 TEST_P(Console, CommandLineArguments) {
   // Only "bench" alone runs the benchmark (tested with it); any other argument list is
   // ignored and the commands are read.
