@@ -130,8 +130,8 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
 #else
   if (!RunProgramHasShell()) GTEST_SKIP() << "an address-space limit needs the POSIX shell's ulimit";
   // About 976 MB of address space: 701 MB fits once the 700 MB table is gone, and so
-  // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the size
-  // before it stays.
+  // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the 600 MB
+  // released for it come back empty.
   const RunResult run = RunProgram(GetParam(),
                                    "setoption name Hash value 700\n"
                                    "setoption name Hash value 701\n"
@@ -141,7 +141,7 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
                                    "", "ulimit -v 1000000 && ");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, StartupLine(GetParam()) +
-                            "\ninfo string Hash of 1200 MB does not fit in memory; the table keeps 600 MB\n"
+                            "\ninfo string Hash of 1200 MB does not fit in memory; the table keeps 600 MB, emptied\n"
                             "readyok\n");
 #endif
 }
