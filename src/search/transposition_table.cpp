@@ -1,11 +1,10 @@
 #include "search/transposition_table.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "board/output.h"
 #include "platform/available_memory.h"
@@ -75,7 +74,10 @@ TTEntry TranspositionTable::Slot::Load() const {
   return e;
 }
 
-TranspositionTable::TranspositionTable() : slots_(new Slot[1]) {
+TranspositionTable::TranspositionTable() : TranspositionTable(AllocationGate{}) {}
+
+TranspositionTable::TranspositionTable(AllocationGate mayAllocate)
+    : mayAllocate_(std::move(mayAllocate)), slots_(new Slot[1]) {
   SetCount(1);
   Clear(slots_.get(), count_);
 }
@@ -87,27 +89,41 @@ void TranspositionTable::Clear(Slot* slots, std::uint64_t count) {
   for (std::uint64_t i = 0; i < count; ++i) slots[i].Store(empty);
 }
 
-bool TranspositionTable::Allocate(std::uint64_t count) {
-  if (count > std::numeric_limits<std::size_t>::max() / sizeof(Slot)) return false;
-  std::unique_ptr<Slot[]> fresh(new (std::nothrow) Slot[count]);
-  if (!fresh) return false;
-  Clear(fresh.get(), count);
-  slots_ = std::move(fresh);
-  SetCount(count);
-  return true;
+std::unique_ptr<TranspositionTable::Slot[]> TranspositionTable::NewSlots(std::uint64_t count) const {
+  if (count > std::numeric_limits<std::size_t>::max() / sizeof(Slot)) return nullptr;
+  if (mayAllocate_ && !mayAllocate_(count)) return nullptr;
+  std::unique_ptr<Slot[]> slots(new (std::nothrow) Slot[count]);
+  if (slots) Clear(slots.get(), count);
+  return slots;
 }
+
+void TranspositionTable::Install(std::unique_ptr<Slot[]> slots, std::uint64_t count) {
+  if (count < count_) SetCount(count);
+  slots_ = std::move(slots);
+  SetCount(count);
+}
+
+namespace {
+
+std::string SizeText(std::uint64_t count) {
+  if (count % kEntriesPerMegabyte == 0) return std::to_string(count / kEntriesPerMegabyte) + " MB";
+  return count == 1 ? "1 entry" : std::to_string(count) + " entries";
+}
+
+}  // namespace
 
 bool TranspositionTable::SetSize(std::uint64_t megabytes) {
   static_assert(sizeof(Slot) == 16, "a megabyte holds 65536 entries");
   megabytes = std::max<std::uint64_t>(megabytes, 1);
-  const std::uint64_t oldCount = count_;
-  const auto refuse = [&] {
-    const std::uint64_t oldMegabytes = count_ / kEntriesPerMegabyte;
-    WriteLine("info string Hash of " + std::to_string(megabytes) + " MB does not fit in memory; the table keeps " +
-              (oldMegabytes > 0 ? std::to_string(oldMegabytes) + " MB" : std::to_string(count_) + " entries"));
+  // Every refusal says what the table holds afterwards.
+  const auto refuse = [megabytes](const std::string& outcome) {
+    WriteLine("info string Hash of " + std::to_string(megabytes) + " MB does not fit in memory; the table " +
+              outcome);
     return false;
   };
-  if (megabytes > std::numeric_limits<std::uint64_t>::max() / (kEntriesPerMegabyte * sizeof(Slot))) return refuse();
+  const std::uint64_t oldCount = count_;
+  if (megabytes > std::numeric_limits<std::uint64_t>::max() / (kEntriesPerMegabyte * sizeof(Slot)))
+    return refuse("keeps " + SizeText(oldCount));
   const std::uint64_t count = megabytes * kEntriesPerMegabyte;
   if (count == oldCount) {
     ResetTable();
@@ -117,15 +133,30 @@ bool TranspositionTable::SetSize(std::uint64_t megabytes) {
   // smaller table is never refused here.
   const std::uint64_t bytes = count * sizeof(Slot);
   const std::uint64_t oldBytes = oldCount * sizeof(Slot);
-  if (bytes > oldBytes && bytes - oldBytes > platform::AvailableMemoryBytes()) return refuse();
-  slots_.reset();
-  SetCount(0);
-  if (Allocate(count)) return true;
-  // The system would not give the new size after all: take the old one back (its
-  // entries are gone), or the start-up size if even that cannot be had.
-  if (Allocate(oldCount) || Allocate(kEntriesPerMegabyte)) return refuse();
-  std::fprintf(stderr, "Out of memory.\n");
-  std::exit(1);
+  if (bytes > oldBytes && bytes - oldBytes > platform::AvailableMemoryBytes())
+    return refuse("keeps " + SizeText(oldCount));
+  // One spare entry stands in while neither table exists, since a slot is found by a
+  // remainder of division by the count.
+  std::unique_ptr<Slot[]> spare = NewSlots(1);
+  if (!spare) return refuse("keeps " + SizeText(oldCount));
+  Install(std::move(spare), 1);
+  if (std::unique_ptr<Slot[]> fresh = NewSlots(count)) {
+    Install(std::move(fresh), count);
+    return true;
+  }
+  // The system would not give the new size after all, and the old entries are gone:
+  // the old size again, else the start-up size, else the spare entry alone.
+  if (std::unique_ptr<Slot[]> back = NewSlots(oldCount)) {
+    Install(std::move(back), oldCount);
+    return refuse("keeps " + SizeText(oldCount) + ", emptied");
+  }
+  if (oldCount > kEntriesPerMegabyte) {
+    if (std::unique_ptr<Slot[]> startup = NewSlots(kEntriesPerMegabyte)) {
+      Install(std::move(startup), kEntriesPerMegabyte);
+      return refuse("falls to 1 MB, emptied");
+    }
+  }
+  return refuse("falls to 1 entry, emptied");
 }
 
 void TranspositionTable::ResetTable() { Clear(slots_.get(), count_); }

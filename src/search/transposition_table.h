@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "board/move.h"
@@ -59,17 +60,24 @@ TranspositionCut UseTransposition(const TTEntry& entry, int distanceFromRoot, in
 
 class TranspositionTable {
  public:
+  // Asked before each allocation of storage for this many entries; false refuses it,
+  // as a machine short of memory would. Tests stand in for the system with one.
+  using AllocationGate = std::function<bool(std::uint64_t entries)>;
+
   TranspositionTable();  // one empty entry
+  explicit TranspositionTable(AllocationGate mayAllocate);
   ~TranspositionTable();
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
 
   // megabytes × 65536 empty entries (at least one megabyte); the same size only
-  // empties the table. The old table is released before the new one is taken.
-  // A size the machine cannot hold even so is refused with an "info string"
-  // line and the old size stays: with its entries when the refusal comes
-  // before the release, empty otherwise. Returns whether the size was
-  // changed. Never call while a search runs.
+  // empties the table. The old table is released before the new one is taken, so
+  // that its memory counts as free. A size the machine cannot hold even so is
+  // refused with an "info string" line that says what the table holds then: the old
+  // table with its entries when the refusal comes before the release; after it, the
+  // old size again, else 1 MB, else one entry, all empty. The table has at least one
+  // entry at every moment. Returns whether the size was changed. Never call while a
+  // search runs.
   bool SetSize(std::uint64_t megabytes);
 
   // Every entry back to empty; the size stays. Safe while a search runs.
@@ -107,14 +115,17 @@ class TranspositionTable {
   static_assert(sizeof(std::atomic<std::uint64_t>) == 8 && std::atomic<std::uint64_t>::is_always_lock_free);
 
   static void Clear(Slot* slots, std::uint64_t count);
-  // A table of count empty entries in place of the current storage; false, and
-  // nothing changed, when the memory cannot be had.
-  bool Allocate(std::uint64_t count);
+  // Storage of count empty entries; null when the memory cannot be had.
+  std::unique_ptr<Slot[]> NewSlots(std::uint64_t count) const;
+  // Puts storage of count entries in place of the current one, which is released. The
+  // count never exceeds the storage in between.
+  void Install(std::unique_ptr<Slot[]> slots, std::uint64_t count);
   void SetCount(std::uint64_t count) {
     count_ = count;
     mask_ = count > 1 && (count & (count - 1)) == 0 ? count - 1 : 0;
   }
 
+  AllocationGate mayAllocate_;  // none: the system alone decides
   std::unique_ptr<Slot[]> slots_;
   std::uint64_t count_ = 0;
   std::uint64_t mask_ = 0;  // count_ - 1 when count_ is a power of two above 1, else 0

@@ -4,6 +4,7 @@
 #include "board/bitboard.h"
 #include "board/output.h"
 #include "board/zobrist.h"
+#include "platform/standard_input.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase.h"
 #include "uci/bench.h"
@@ -12,6 +13,7 @@
 #include "uci/version.h"
 
 int main(int argc, char** argv) {
+  platform::MakeStandardInputBinary();
   WriteLine(StartupLine());
   tb_init("<empty>");  // the prober's index tables; no files
   ZobristInit();

@@ -69,7 +69,10 @@ void SetOptionCommand(Session& session, WordReader& words) {
     if (!ParseLeadingInt(SecondWord(words), threads)) return;
     session.Threads = std::clamp(threads, kMinThreads, kMaxThreads);
   } else if (name == "SyzygyPath") {
-    const std::string paths = SecondWord(words);
+    // GUIs send folders as they are, blanks and all (C:\Program Files\syzygy): the
+    // value is the rest of the line after the place of "value".
+    words.Next();
+    const std::string paths = words.Rest();
     StopAndWaitForSearches(session);
     tb_init(paths);
   }

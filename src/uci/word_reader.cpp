@@ -16,3 +16,11 @@ bool WordReader::Next() {
   word_.assign(line_.substr(start, pos_ - start));
   return true;
 }
+
+std::string WordReader::Rest() const {
+  std::size_t start = pos_;
+  std::size_t end = line_.size();
+  while (start < end && IsBlank(line_[start])) ++start;
+  while (end > start && IsBlank(line_[end - 1])) --end;
+  return std::string(line_.substr(start, end - start));
+}

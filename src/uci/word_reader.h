@@ -13,6 +13,9 @@ class WordReader {
 
   bool Next();
   const std::string& Word() const { return word_; }
+  // What follows the words read so far, blanks at both ends left out; empty once nothing
+  // is left. For values that may hold blanks, such as folder names. Reads nothing.
+  std::string Rest() const;
 
  private:
   std::string_view line_;

@@ -233,7 +233,9 @@ TEST_F(TablebaseSearch, RootProbeTakesTheFiftyMoveCountAndTheEnPassantSquare) {
     const int score = std::atoi(InfoField(lines[1], "cp").c_str());
     EXPECT_GE(score, c.lowest) << c.name << "\n" << out;
     EXPECT_LE(score, c.highest) << c.name << "\n" << out;
-    if (c.bestMove) EXPECT_EQ(lines[2], std::string("bestmove ") + c.bestMove) << c.name;
+    if (c.bestMove) {
+      EXPECT_EQ(lines[2], std::string("bestmove ") + c.bestMove) << c.name;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,10 @@ TEST_F(TranspositionTableTest, SizesAreMegabytesOf65536EmptyEntries) {
   tTable.AddEntry(Move(7), 5, 0, 1, 0, 0, Exact);
   EXPECT_EQ(tTable.GetEntry(196608 + 5).key, 5u);
   EXPECT_EQ(tTable.GetEntry(131072 + 5).key, 0u);
+  // The size it already has empties it all the same, as a new table would be.
+  ASSERT_TRUE(tTable.SetSize(3));
+  EXPECT_EQ(tTable.EntryCount(), 196608u);
+  EXPECT_EQ(tTable.GetEntry(5).key, 0u);
   // Never an empty table: slots are found by a remainder.
   ASSERT_TRUE(tTable.SetSize(0));
   EXPECT_EQ(tTable.EntryCount(), 65536u);
@@ -49,6 +54,57 @@ TEST_F(TranspositionTableTest, SizeTheMachineCannotHoldIsRefusedAndTheOldTableKe
     EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
     EXPECT_EQ(tTable.EntryCount(), 65536u);
     EXPECT_EQ(tTable.GetEntry(77).move, 0x1234);
+  }
+}
+
+// The old table is released before the new one is taken. When the system then refuses
+// the new size, the table takes what it can get, empty, and says so; at no moment, not
+// even between the release and the next allocation, is it without an entry.
+TEST(TranspositionTableResize, RefusalAfterTheReleaseSaysWhatTheTableHolds) {
+  constexpr std::uint64_t kMb = 65536;
+  struct Case {
+    std::uint64_t refusedAbove;  // allocations of more entries fail
+    bool changed;
+    const char* message;
+    std::uint64_t entries;  // afterwards
+    bool entryKept;
+  };
+  const Case cases[] = {
+      {3 * kMb, true, "", 3 * kMb, false},
+      {2 * kMb, false, "info string Hash of 3 MB does not fit in memory; the table keeps 2 MB, emptied\n", 2 * kMb,
+       false},
+      {kMb, false, "info string Hash of 3 MB does not fit in memory; the table falls to 1 MB, emptied\n", kMb, false},
+      {1, false, "info string Hash of 3 MB does not fit in memory; the table falls to 1 entry, emptied\n", 1, false},
+      // Not even the one entry that stands in meanwhile: nothing is released.
+      {0, false, "info string Hash of 3 MB does not fit in memory; the table keeps 2 MB\n", 2 * kMb, true},
+  };
+  for (const Case& c : cases) {
+    std::uint64_t refusedAbove = ~std::uint64_t{0};
+    const TranspositionTable* watched = nullptr;
+    std::vector<std::uint64_t> countsSeen;
+    TranspositionTable table([&](std::uint64_t entries) {
+      if (watched) {
+        countsSeen.push_back(watched->EntryCount());
+        if (watched->EntryCount() > 0) watched->GetEntry(0x9e3779b97f4a7c15);  // must find a slot
+      }
+      return entries <= refusedAbove;
+    });
+    ASSERT_TRUE(table.SetSize(2));
+    table.AddEntry(Move(0x1234), 77, 50, 4, 10, 0, Exact);
+    watched = &table;
+    refusedAbove = c.refusedAbove;
+    bool changed = !c.changed;
+    const std::string out = CaptureStdout([&] { changed = table.SetSize(3); });
+    EXPECT_EQ(changed, c.changed) << c.refusedAbove;
+    EXPECT_EQ(out, c.message) << c.refusedAbove;
+    EXPECT_EQ(table.EntryCount(), c.entries) << c.refusedAbove;
+    EXPECT_EQ(table.GetEntry(77).move, c.entryKept ? 0x1234 : 0) << c.refusedAbove;
+    EXPECT_FALSE(countsSeen.empty());
+    for (std::uint64_t count : countsSeen) EXPECT_GE(count, 1u) << c.refusedAbove;
+    // Whatever it holds, the table serves: a store is found again.
+    table.AddEntry(Move(0x4321), 12345, 7, 3, 0, 0, Exact);
+    EXPECT_EQ(table.GetEntry(12345).move, 0x4321) << c.refusedAbove;
+    EXPECT_LE(table.GetCapacity(0), 1000);
   }
 }
 

@@ -103,6 +103,14 @@ TEST_P(Console, EndOfInputWithoutQuitAndWithoutLineFeed) {
   EXPECT_EQ(run.output, StartupLineOf(GetParam()) + "\nreadyok\n");
 }
 
+// Windows' C runtime ends text input at the byte 0x1A (Ctrl-Z); the programs read their
+// input as bytes, so the lines after it are answered, and a line end of CR LF is a blank.
+TEST_P(Console, ReadsOnAfterTheByte1A) {
+  const RunResult run = RunLevel(GetParam(), "isready\r\n\032\nisready\nquit\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, StartupLineOf(GetParam()) + "\nreadyok\nUnknown command\nreadyok\n");
+}
+
 TEST_P(Console, CommandLineArguments) {
   // Only "bench" alone runs the benchmark (tested with it); any other argument list is
   // ignored and the commands are read.
@@ -120,8 +128,8 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
 #else
   if (!RunProgramHasShell()) GTEST_SKIP() << "an address-space limit needs the POSIX shell's ulimit";
   // About 976 MB of address space: 701 MB fits once the 700 MB table is gone, and so
-  // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the size
-  // before it stays.
+  // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the 600 MB
+  // released for it come back empty.
   const RunResult run = RunLevel(GetParam(),
                             "setoption name Hash value 700\n"
                             "setoption name Hash value 701\n"
@@ -131,7 +139,7 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
                             WithShellPrefix("ulimit -v 1000000 && "));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, StartupLineOf(GetParam()) +
-                            "\ninfo string Hash of 1200 MB does not fit in memory; the table keeps 600 MB\n"
+                            "\ninfo string Hash of 1200 MB does not fit in memory; the table keeps 600 MB, emptied\n"
                             "readyok\n");
 #endif
 }
@@ -204,6 +212,32 @@ TEST(ConsoleTables, FindsTheTablesThroughTheSystemsPaths) {
   EXPECT_EQ(search.rfind("info depth 1 ", 0), 0u) << search;
   EXPECT_NE(search.find("\nbestmove "), std::string::npos) << search;
   EXPECT_EQ(search.substr(search.size() - 9), "\nreadyok\n") << search;
+}
+
+// GUIs send a folder as it is, blanks and all: the value of SyzygyPath is the rest of
+// the line, without the blanks (a CR among them) at its ends. No value means no folder:
+// the tables go, and nothing is searched or reported.
+TEST_P(Console, SyzygyPathTakesTheRestOfTheLine) {
+  const std::string tables = TestDataPath("syzygy");
+  const TempFolder temp("brevand-blanks");
+  ASSERT_FALSE(temp.path().empty());
+  const std::filesystem::path blanks = std::filesystem::path(temp.path()) / "Program Files" / "syzygy  3-4";
+  std::filesystem::create_directories(blanks);
+  for (const char* file : {"KQvK.rtbw", "KQvK.rtbz"}) {
+    std::ifstream from(std::filesystem::path(tables) / file, std::ios::binary);
+    std::ofstream(blanks / file, std::ios::binary) << from.rdbuf();
+  }
+  const std::string missing = kWindows ? "Q:\\no such folder" : "/no such folder";
+  const RunResult run = RunLevel(GetParam(),
+                            "setoption name SyzygyPath value " + blanks.string() + "\n"
+                            "setoption name SyzygyPath value \t " + missing + ";" + blanks.string() + " \r\n"
+                            "setoption name SyzygyPath value " + blanks.string() + " more\n"
+                            "setoption name SyzygyPath value " + blanks.string() + "\n"
+                            "setoption name SyzygyPath value\n"
+                            "isready\n");
+  EXPECT_EQ(run.status, 0);
+  const std::string one = "info string Found 1 WDL, 0 DTM and 1 DTZ tablebase files.\n";
+  EXPECT_EQ(run.output, StartupLineOf(GetParam()) + "\n" + one + one + kFoundNone + one + "readyok\n");
 }
 
 // A table that cannot be mapped ends the program at its first probe: the failing call

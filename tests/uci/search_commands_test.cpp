@@ -41,6 +41,7 @@ TEST(SetOptionHash, BringsTheSizeIntoRangeAndIgnoresBadValues) {
       {"name hash value 8", 3},
       {"name Clear Hash", 3},
       {"value Hash value 4", 4},
+      {"name Hash value 6 MB", 6},  // a number option keeps its first word
   };
   for (const Case& c : cases) {
     SetOption(session, c.words);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(WordReader, SplitsAtEveryBlankKind) {
@@ -22,6 +25,34 @@ TEST(WordReader, AFailedReadKeepsTheLastWordAndStaysFailed) {
   EXPECT_EQ(words.Word(), "perft");
   EXPECT_FALSE(words.Next());
   EXPECT_EQ(words.Word(), "perft");
+}
+
+TEST(WordReader, RestIsWhatFollowsTheWordsReadWithoutItsEndBlanks) {
+  struct Case {
+    const char* line;
+    int reads;
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"setoption name SyzygyPath value C:\\Program Files\\syzygy", 4, "C:\\Program Files\\syzygy"},
+      {"value \t /a  b;/c d \t\r", 1, "/a  b;/c d"},  // blanks inside stay as sent
+      {" \t first  second ", 0, "first  second"},
+      {"value", 1, ""},
+      {"value \r", 1, ""},
+      {"value", 2, ""},  // after a failed read
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    WordReader words(c.line);
+    for (int i = 0; i < c.reads; ++i) words.Next();
+    EXPECT_EQ(words.Rest(), c.rest) << c.line << " after " << c.reads;
+  }
+  // Rest reads nothing: the next word is still there.
+  WordReader words("value a b");
+  words.Next();
+  EXPECT_EQ(words.Rest(), "a b");
+  ASSERT_TRUE(words.Next());
+  EXPECT_EQ(words.Word(), "a");
 }
 
 }  // namespace

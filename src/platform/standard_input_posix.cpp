@@ -1,0 +1,7 @@
+#include "platform/standard_input.h"
+
+namespace platform {
+
+void MakeStandardInputBinary() {}
+
+}  // namespace platform
