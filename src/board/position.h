@@ -63,7 +63,9 @@ class Position : public BoardParamiters, public BitBoard {
   void StartingPosition();
 
   // Makes the move that a coordinate text (e2e4, e7e8q) names, with its kind found from
-  // the board. False, and nothing made, when the text names no legal move.
+  // the board. False, and nothing made, when the text names no legal move. The move is
+  // never taken back: the key history keeps it for the repetition test, and the
+  // network's saved stack is left empty, however many moves are made this way.
   bool ApplyMove(std::string_view text);
 
   // Writes the board diagram to standard output.
@@ -95,6 +97,7 @@ class Position : public BoardParamiters, public BitBoard {
   void NetOnNullMove();
   void NetOnRevert();
   void NetRecalculate();
+  void NetForgetSaved();
   void FillMoveDelta(Move move, unsigned piece, unsigned captured);
 
   std::uint64_t ApplySpecialMove(Move move, unsigned piece);

@@ -47,7 +47,7 @@ inline void Position::FillMoveDelta(Move move, unsigned piece, unsigned captured
 }
 
 // Where the network follows the board: make (after the key update), null move, unmake
-// of either, and every set-up that rebuilds the position from text.
+// of either, every set-up that rebuilds the position from text, and moves from text.
 inline void Position::NetOnMove(Move move, unsigned piece, unsigned captured) {
   Delta.Size = 0;
   if (!move.IsUninitialized()) FillMoveDelta(move, piece, captured);
@@ -62,3 +62,7 @@ inline void Position::NetOnNullMove() {
 inline void Position::NetOnRevert() { Net.ApplyInverseDelta(); }
 
 inline void Position::NetRecalculate() { Net.RecalculateIncremental(GetInputLayer()); }
+
+// After a move from text, which is never taken back: the incremental update has already
+// brought the accumulator to the new board, so only the saved stack is emptied.
+inline void Position::NetForgetSaved() { Net.ForgetSavedAccumulators(); }

@@ -178,7 +178,7 @@ bool Position::ApplyMove(std::string_view text) {
   if (!found) return false;
 
   ApplyMove(move);
-  NetRecalculate();
+  NetForgetSaved();
   return true;
 }
 

@@ -50,6 +50,14 @@ class Network {
     vector_kernels::CopyRow<HiddenCount>(Hidden.Accumulator.data(), SavedAccumulators[IncrementalDepth].data());
   }
 
+  // Empties the saved stack and keeps the accumulator: the moves made so far can no
+  // longer be taken back. The state is then that of a full recompute of the same board,
+  // since the incremental update keeps the accumulator exact.
+  void ForgetSavedAccumulators() {
+    for (std::size_t i = 0; i < IncrementalDepth; ++i) SavedAccumulators[i].fill(0);
+    IncrementalDepth = 0;
+  }
+
   // The output from the current accumulator: the rectified sums times the
   // output weights plus 256 x bias, wrapping in 32 bits, then scaled down by
   // 256 twice with rounding, each division truncating toward zero.

@@ -176,10 +176,14 @@ SearchResult NegaScout(Position& position, unsigned initialDepth, int depthRemai
     return {-1, Move()};
   if (distanceFromRoot == static_cast<unsigned>(MAX_DISTANCE)) return {0, Move()};
   const int distance = static_cast<int>(distanceFromRoot);
+  // A draw by material, repetition or the fifty-move count ends a node inside the tree,
+  // but the root searches its moves all the same: a repetition or the fifty-move count
+  // is the GUI's to claim, and the answer must be a legal move whenever there is one.
+  const bool root = distanceFromRoot == 0;
 
-  if (DeadPosition(position)) return {0, Move()};
+  if (!root && DeadPosition(position)) return {0, Move()};
   const int occurrences = KeyOccurrences(position);
-  if (IsRepetition(occurrences, distanceFromRoot)) return {0, Move()};
+  if (!root && IsRepetition(occurrences, distanceFromRoot)) return {0, Move()};
 
   SearchResult probed;
   if (ProbeTablebases(position, distanceFromRoot, colour, locals, sharedData, probed)) return probed;
@@ -224,7 +228,7 @@ SearchResult NegaScout(Position& position, unsigned initialDepth, int depthRemai
   int b = beta;
 
   const Move hashMove = GetHashMove(position, distance);
-  if (!hashMove.IsUninitialized() && position.FiftyMoveCount <= 99 && HashMoveIsValid(position, hashMove)) {
+  if (!hashMove.IsUninitialized() && (root || position.FiftyMoveCount <= 99) && HashMoveIsValid(position, hashMove)) {
     position.ApplyMove(hashMove);
     tTable.PreFetch(position.GetZobristKey());
     const int ext = extension(isPV, IsInCheck(position));
@@ -257,7 +261,7 @@ SearchResult NegaScout(Position& position, unsigned initialDepth, int depthRemai
   MoveList moves;
   LegalMoves(position, moves);
   if (moves.empty()) return {inCheck ? matedIn(distance) : 0, Move()};
-  if (position.FiftyMoveCount > 99) return {0, Move()};
+  if (!root && position.FiftyMoveCount > 99) return {0, Move()};
 
   OrderMoves(moves, position, distance, locals);
   if (hashMove.IsUninitialized() && depthRemaining > 3) --depthRemaining;

@@ -11,6 +11,20 @@ namespace {
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
+// The search stops 100 ms short of its maximum time. On a clock below a second that
+// margin is not enough: the first iteration always completes, and the threads of a
+// search may wait for a processor on a busy machine, so a move can cost far more than
+// the search's own clock shows. There the maximum keeps back up to 100 ms more, which
+// lets the clock settle near 200 ms instead of 100 ms in a fast game with an increment.
+constexpr std::int64_t kSearchMarginMs = 100;
+constexpr std::int64_t kTinyClockMs = 1000;
+constexpr std::int64_t kTinyClockReserveMs = 100;
+
+std::int64_t MaximumOfClock(std::int64_t t) {
+  if (t >= kTinyClockMs) return t;
+  return t - std::clamp(t - kSearchMarginMs, std::int64_t{0}, kTinyClockReserveMs);
+}
+
 std::int32_t ClampToInt32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp(value, kInt32Min, kInt32Max));
 }
@@ -102,7 +116,7 @@ SearchPlan ChooseSearch(const GoLimits& limits, bool whiteToMove) {
   }
   const std::int64_t t = whiteToMove ? limits.wtime : limits.btime;
   const std::int64_t inc = whiteToMove ? limits.winc : limits.binc;
-  plan.maxTime = static_cast<std::int32_t>(t);
+  plan.maxTime = static_cast<std::int32_t>(MaximumOfClock(t));
   if (limits.movestogo != 0) {
     // movestogo -1 would divide by zero; it gets the share of a single move.
     const std::int64_t movesLeft = std::int64_t{limits.movestogo} + 1;

@@ -38,5 +38,7 @@ struct SearchPlan {
 
 // The first row that applies: depth, movetime, movestogo, increment, plain clock. The
 // formulas are worked in 64 bits and the result brought back into the int32 range, so
-// that no clock value can overflow or divide by zero.
+// that no clock value can overflow or divide by zero. The clock rows take the clock as
+// the maximum time, less a reserve of up to 100 ms when the clock is below a second
+// (t - 100 from 200 ms to 999 ms, 100 between 100 and 200 ms, t itself up to 100 ms).
 SearchPlan ChooseSearch(const GoLimits& limits, bool whiteToMove);

@@ -35,6 +35,42 @@ class PositionNetworkTest : public ::testing::Test {
     EXPECT_TRUE(position.InitialiseFromFen(std::string_view(fen))) << fen;
     return position;
   }
+
+  // The FEN of the current position.
+  static std::string FenOf(const Position& position) {
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+      int empty = 0;
+      for (unsigned file = 0; file < 8; ++file) {
+        const unsigned piece = position.GetSquare(static_cast<unsigned>(rank) * 8 + file);
+        if (piece == NO_PIECE) {
+          ++empty;
+          continue;
+        }
+        if (empty) fen += std::to_string(empty);
+        empty = 0;
+        fen += PieceToChar(piece);
+      }
+      if (empty) fen += std::to_string(empty);
+      if (rank) fen += '/';
+    }
+    fen += position.CurrentTurn == WHITE ? " w " : " b ";
+    std::string rights;
+    if (position.WhiteKingCastle) rights += 'K';
+    if (position.WhiteQueenCastle) rights += 'Q';
+    if (position.BlackKingCastle) rights += 'k';
+    if (position.BlackQueenCastle) rights += 'q';
+    fen += rights.empty() ? "-" : rights;
+    const std::int32_t ep = position.EnPassantSquare;
+    if (static_cast<std::uint32_t>(ep) <= 63) {
+      fen += ' ';
+      fen += static_cast<char>('a' + ep % 8);
+      fen += static_cast<char>('1' + ep / 8);
+    } else {
+      fen += " -";
+    }
+    return fen + " " + std::to_string(position.FiftyMoveCount) + " " + std::to_string(position.TurnCount);
+  }
 };
 
 }  // namespace
@@ -127,7 +163,7 @@ TEST_F(PositionNetworkTest, NullAndEmptyMovesPushWithoutChangingTheAccumulator) 
 TEST_F(PositionNetworkTest, SetUpsRecomputeAndEmptyTheSavedStack) {
   Position position;
   ASSERT_TRUE(position.ApplyMove(std::string_view("e2e4")));
-  EXPECT_EQ(position.Net.IncrementalDepth, 0u) << "a move from text recomputes";
+  EXPECT_EQ(position.Net.IncrementalDepth, 0u) << "a move from text leaves the saved stack empty";
   EXPECT_EQ(position.Net.Hidden.Accumulator, FromScratch(position));
 
   const Position sameFromFen = FromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
@@ -138,6 +174,56 @@ TEST_F(PositionNetworkTest, SetUpsRecomputeAndEmptyTheSavedStack) {
   ASSERT_TRUE(position.InitialiseFromFen(std::string_view("4k3/8/8/8/8/8/8/4K2R w K - 0 1")));
   EXPECT_EQ(position.Net.IncrementalDepth, 0u);
   EXPECT_EQ(position.Net.Hidden.Accumulator, FromScratch(position));
+}
+
+// Games of random moves far longer than the saved stack, made from text as the
+// "position" command makes them: after every move the stack is empty and the
+// accumulator exact, and at the end the network is that of a fresh set-up of the same
+// position, with a whole search's depth of moves still to be made on top.
+TEST_F(PositionNetworkTest, LongMoveListsFromTextEqualAFreshSetUp) {
+  constexpr std::size_t kPlies = 400;
+  std::mt19937 rng(7);
+  int games = 0;
+  std::array<int, 16> kindsSeen{};
+  while (games < 3) {
+    Position position;
+    std::size_t made = 0;
+    for (; made < kPlies; ++made) {
+      MoveList moves;
+      LegalMoves(position, moves);
+      if (moves.empty()) break;
+      const Move move = moves[rng() % moves.size()];
+      std::string text;
+      move.Print(text);
+      ASSERT_TRUE(position.ApplyMove(std::string_view(text))) << text;
+      ++kindsSeen[move.GetFlag()];
+      ASSERT_EQ(position.Net.IncrementalDepth, 0u) << "ply " << made;
+      ASSERT_EQ(position.Net.Hidden.Accumulator, FromScratch(position)) << "ply " << made;
+    }
+    if (made < kPlies) continue;  // the game ended early: another one
+    ++games;
+    ASSERT_EQ(position.PreviousKeys.size(), kPlies);
+
+    const std::string fen = FenOf(position);
+    const Position fresh = FromFen(fen);
+    EXPECT_EQ(position.GetZobristKey(), fresh.GetZobristKey()) << fen;
+    EXPECT_EQ(position.Net.Hidden.Accumulator, fresh.Net.Hidden.Accumulator) << fen;
+    EXPECT_EQ(position.Net.SavedAccumulators, fresh.Net.SavedAccumulators) << fen;
+    EXPECT_EQ(position.Net.IncrementalDepth, fresh.Net.IncrementalDepth) << fen;
+    EXPECT_EQ(position.GetEvaluation(), fresh.GetEvaluation()) << fen;
+
+    std::size_t deep = 0;
+    for (MoveList moves; deep < Network::SavedCapacity; ++deep, moves.clear()) {
+      LegalMoves(position, moves);
+      if (moves.empty()) break;
+      position.ApplyMove(moves[rng() % moves.size()]);
+    }
+    for (; deep > 0; --deep) position.RevertMove();
+    EXPECT_EQ(position.Net.Hidden.Accumulator, fresh.Net.Hidden.Accumulator) << fen;
+    EXPECT_EQ(position.Net.IncrementalDepth, 0u) << fen;
+  }
+  EXPECT_GT(kindsSeen[CAPTURE], 0);
+  EXPECT_GT(kindsSeen[PAWN_DOUBLE_MOVE], 0);
 }
 
 TEST_F(PositionNetworkTest, CopiesShareTheWeightsAndOwnTheirAccumulators) {

@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <memory>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "board/move_generation.h"
 #include "search/keep_searching.h"
+#include "search/score.h"
+#include "search/transposition_table.h"
 #include "search_test_support.h"
 #include "support/test_data.h"
 
@@ -98,6 +101,62 @@ TEST(NegaScoutDraws, AnEarlierOccurrenceTakesNoCutFromTheTable) {
   for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(repeated.ApplyMove(std::string_view(move)));
   ASSERT_EQ(repeated.GetZobristKey(), fresh.GetZobristKey());
   EXPECT_LT(searchWithPlantedEntry(repeated), kPlanted / 2);
+}
+
+// A drawn position ends a node at once anywhere inside the tree, before any move is
+// made; at the root its moves are searched and the best of them comes back.
+TEST(NegaScoutDraws, EndANodeInsideTheTreeButNotTheRoot) {
+  for (const DrawnRoot& root : DrawnRoots()) {
+    Position position = PositionOf(root);
+    const std::set<std::string> legal = LegalMoveTexts(position);
+    const int colour = position.CurrentTurn == WHITE ? 1 : -1;
+    tTable.ResetTable();
+    for (const unsigned distance : {3u, 1u, 0u}) {
+      SearchData locals;
+      ThreadSharedData shared(1, true);
+      const std::uint64_t nodesBefore = position.NodeCount;
+      const SearchResult result =
+          NegaScout(position, 1, 1, -SCORE_INFINITE, SCORE_INFINITE, colour, distance, false, locals, shared);
+      std::string move;
+      result.move.Print(move);
+      if (distance > 0) {
+        EXPECT_EQ(result.score, 0) << root.name << " at distance " << distance;
+        EXPECT_TRUE(result.move.IsUninitialized()) << root.name << " at distance " << distance;
+        EXPECT_EQ(position.NodeCount, nodesBefore) << root.name << " made a move at distance " << distance;
+      } else {
+        EXPECT_TRUE(legal.count(move)) << root.name << ": " << move;
+        EXPECT_GT(position.NodeCount, nodesBefore) << root.name;
+        ASSERT_FALSE(locals.pvTable[0].empty()) << root.name;
+        EXPECT_EQ(locals.pvTable[0][0], result.move) << root.name;
+      }
+    }
+  }
+}
+
+// Moves from text are never taken back, however many: the key history holds every one
+// of them, so a repetition is seen across the whole game.
+TEST(NegaScoutDraws, RepetitionsCountAcrossLongMoveListsFromText) {
+  Position position = PositionFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  const std::uint64_t start = position.GetZobristKey();
+  for (const char* move : {"e2e4", "e7e5", "d2d4", "e5d4"}) ASSERT_TRUE(position.ApplyMove(std::string_view(move)));
+  const std::uint64_t afterOpening = position.GetZobristKey();
+  // 400 plies of knights out and back: each four of them come back to afterOpening.
+  for (int lap = 0; lap < 100; ++lap) {
+    for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) {
+      ASSERT_TRUE(position.ApplyMove(std::string_view(move))) << "lap " << lap << " " << move;
+    }
+    ASSERT_EQ(position.GetZobristKey(), afterOpening) << "lap " << lap;
+    ASSERT_EQ(position.Net.IncrementalDepth, 0u) << "lap " << lap;
+    EXPECT_EQ(CheckForRep(position, 0), lap >= 1) << "lap " << lap;
+    EXPECT_TRUE(CheckForRep(position, 3)) << "lap " << lap;
+  }
+  ASSERT_EQ(position.PreviousKeys.size(), 404u);
+  EXPECT_EQ(position.GetPreviousKey(0), start);
+  EXPECT_EQ(position.GetPreviousKey(4), afterOpening);
+  // A new position after all that is no repetition at the root.
+  ASSERT_TRUE(position.ApplyMove(std::string_view("b1c3")));
+  EXPECT_FALSE(CheckForRep(position, 0));
+  EXPECT_FALSE(CheckForRep(position, 3));
 }
 
 TEST(NegaScoutReductions, LateMovesAreReducedByTheSquareRootFormula) {

@@ -84,22 +84,16 @@ TEST(SearchRootsWithoutMove, ScoreAtOnceAndPlayTheEmptyMove) {
   struct Case {
     const char* name;
     const char* fen;
-    std::vector<const char*> moves;
     const char* score;
   };
   const Case cases[] = {
-      {"checkmated", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", {}, "mate 0"},
-      {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {}, "cp 0"},
-      {"repetition",
-       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-       {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
-       "cp 0"},
-      {"fifty moves", "8/8/8/4k3/8/8/R7/4K3 w - - 100 80", {}, "cp 0"},
-      {"dead position", "8/8/4k3/8/8/3BK3/8/8 w - - 0 1", {}, "cp 0"},
+      {"checkmated", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "mate 0"},
+      {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "cp 0"},
+      {"checkmated on the hundredth half-move", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", "mate 0"},
+      {"stalemate at the fifty-move count", "7k/5Q2/6K1/8/8/8/8/8 b - - 120 80", "cp 0"},
   };
   for (const Case& c : cases) {
     Position position = PositionFromFen(c.fen);
-    for (const char* move : c.moves) ASSERT_TRUE(position.ApplyMove(std::string_view(move))) << move;
     const std::string out = CaptureStdout([&] { DepthSearch(position, 3); });
     const std::vector<std::string> lines = SplitLines(out);
     ASSERT_EQ(lines.size(), 4u) << c.name << "\n" << out;
@@ -110,6 +104,56 @@ TEST(SearchRootsWithoutMove, ScoreAtOnceAndPlayTheEmptyMove) {
       EXPECT_EQ(lines[d - 1].substr(lines[d - 1].size() - 8), "pv a1a1 ") << c.name;
     }
     EXPECT_EQ(lines[3], "bestmove a1a1") << c.name;
+  }
+}
+
+// A root that is drawn already still has its moves searched, on one thread to a depth
+// and on several under a clock: the answer is a legal move, and so is every pv's first.
+TEST(SearchDrawnRoots, AnswerWithALegalMove) {
+  for (const DrawnRoot& root : DrawnRoots()) {
+    const Position position = PositionOf(root);
+    const std::set<std::string> legal = LegalMoveTexts(position);
+    ASSERT_FALSE(legal.empty()) << root.name;
+    const std::string searches[] = {
+        CaptureStdout([&] { DepthSearch(position, 4); }),
+        CaptureStdout([&] { MultithreadedSearch(position, 1000, 50, 3); }),
+    };
+    for (const std::string& out : searches) {
+      const std::vector<std::string> infos = CheckSearchOutput(out);
+      EXPECT_TRUE(legal.count(BestMoveOf(out))) << root.name << "\n" << out;
+      for (const std::string& info : infos) {
+        EXPECT_TRUE(legal.count(InfoField(info, "pv"))) << root.name << "\n" << info;
+        EXPECT_EQ(InfoField(info, "score"), "cp") << root.name << "\n" << info;
+      }
+    }
+    EXPECT_EQ(SplitLines(searches[0]).size(), 5u) << root.name << "\n" << searches[0];
+  }
+}
+
+// The root is searched as any other node would be: a mate it can give is found and
+// scored as one, even on the fifty-move count.
+TEST(SearchDrawnRoots, ScoreWhatTheSearchFinds) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    const char* score;
+    const char* bestMove;
+  };
+  const Case cases[] = {
+      {"mate in one on the fifty-move count", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 100 80", "mate 1", "a1a8"},
+      {"a lone knight", "8/8/8/8/8/2k5/8/KN6 b - - 0 1", "cp 0", nullptr},
+      {"a rook on the fifty-move count", "8/8/8/8/8/2k5/8/KR6 w - - 100 80", "cp 0", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Position position = PositionFromFen(c.fen);
+    const std::string out = CaptureStdout([&] { DepthSearch(position, 4); });
+    const std::vector<std::string> infos = CheckSearchOutput(out);
+    ASSERT_EQ(infos.size(), 4u) << c.name << "\n" << out;
+    const std::vector<std::string> words = Words(infos.back());
+    EXPECT_EQ(words[6] + " " + words[7], c.score) << c.name << "\n" << out;
+    if (c.bestMove) {
+      EXPECT_EQ(BestMoveOf(out), c.bestMove) << c.name << "\n" << out;
+    }
   }
 }
 

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/captured_output.h"
 #include "network/evaluation.h"
+#include "search/negascout.h"
 #include "search/search_threads.h"
 #include "search_test_support.h"
 #include "tablebase/tablebase.h"
@@ -251,6 +253,31 @@ TEST_F(TablebaseSearch, InteriorProbesScoreARootTooBigForTheTables) {
   EXPECT_GE(score, 4600) << out;
   EXPECT_LE(score, 5400) << out;
   EXPECT_EQ(lines.back(), "bestmove d1a1") << out;
+}
+
+// Drawn roots within the tables go to the root probe like any other: its move is a legal
+// one, at every depth, and for the drawn material the score is the draw.
+TEST_F(TablebaseSearch, DrawnRootsPlayALegalTableMove) {
+  int probed = 0;
+  for (const DrawnRoot& root : DrawnRoots()) {
+    const Position position = PositionOf(root);
+    if (GetBitCount(position.GetAllPieces()) > TB_LARGEST) continue;
+    ++probed;
+    const std::set<std::string> legal = LegalMoveTexts(position);
+    const std::string out = CaptureStdout([&] { DepthSearch(position, 3); });
+    const std::vector<std::string> lines = SplitLines(out);
+    ASSERT_EQ(lines.size(), 4u) << root.name << "\n" << out;
+    const std::string best = Words(lines.back()).back();
+    EXPECT_TRUE(legal.count(best)) << root.name << "\n" << out;
+    for (int d = 0; d < 3; ++d) {
+      EXPECT_EQ(InfoField(lines[d], "pv"), best) << root.name << "\n" << lines[d];
+      EXPECT_EQ(InfoField(lines[d], "nodes"), "0") << root.name << ": answered by the root probe\n" << lines[d];
+      if (DeadPosition(position)) {
+        EXPECT_EQ(InfoField(lines[d], "cp"), "0") << root.name << "\n" << lines[d];
+      }
+    }
+  }
+  EXPECT_GE(probed, 6);
 }
 
 TEST_F(TablebaseSearch, RootsWithoutMoveScoreAsWithoutTables) {

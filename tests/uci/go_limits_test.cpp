@@ -111,6 +111,18 @@ TEST(ChooseSearch, TakesTheFirstRowThatAppliesWithoutOverflow) {
       {"wtime -2147483648 movestogo -2", true, false, 0, kMin, kMax},
       {"wtime 16 winc 2147483647", true, false, 0, 16, kMax},
       {"btime -2147483648 binc -2147483648", false, false, 0, kMin, kMin},
+      // Below a second the clock rows keep a reserve of up to 100 ms off the maximum;
+      // a fixed time per move keeps none.
+      {"wtime 999 winc 10", true, false, 0, 899, 72},
+      {"wtime 1000 winc 10", true, false, 0, 1000, 72},
+      {"wtime 300 winc 10", true, false, 0, 200, 28},
+      {"btime 200 binc 50", false, false, 0, 100, 62},
+      {"wtime 150 winc 10", true, false, 0, 100, 19},
+      {"wtime 101", true, false, 0, 100, 5},
+      {"wtime 100 winc 10", true, false, 0, 100, 16},
+      {"wtime 40 winc 10", true, false, 0, 40, 12},
+      {"wtime 500 movestogo 1", true, false, 0, 400, 375},
+      {"movetime 150", true, false, 0, 150, 150},
   };
   for (const Case& c : cases) {
     const SearchPlan plan = ChooseSearch(Read(c.words), c.white);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,11 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include "board/bitboard.h"
+#include "board/move_generation.h"
+#include "board/zobrist.h"
 #include "platform/available_memory.h"
 #include "support/child_process.h"
 #include "support/info_line.h"
 #include "support/programs.h"
 #include "support/test_data.h"
+#include "uci/command_loop.h"
+#include "uci/session.h"
 
 namespace {
 
@@ -543,6 +550,70 @@ TEST_P(MalformedLines, EngineGoesOn) {
   // The first reply to the second "isready" may come before the stopped search's bestmove;
   // the replies themselves keep their order.
   EXPECT_EQ(replies, expected);
+}
+
+// The legal moves of the position that a "position" line sets, found by the engine's
+// own command loop run here.
+std::set<std::string> LegalMovesAfter(const std::string& positionLine) {
+  static std::once_flag tables;
+  std::call_once(tables, [] {
+    ZobristInit();
+    BBInit();
+  });
+  Session session;
+  std::istringstream input(positionLine + "\n");
+  RunCommandLoop(input, session);
+  MoveList moves;
+  LegalMoves(session.position, moves);
+  std::set<std::string> texts;
+  for (const Move move : moves) {
+    std::string text;
+    move.Print(text);
+    texts.insert(text);
+  }
+  return texts;
+}
+
+std::string Repeated(const std::string& moves, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += moves;
+  return text;
+}
+
+// A GUI that does not claim a draw still gets a legal move: on the fifty-move count, on
+// a third repetition, with mating material gone, and after a move list longer than any
+// search (405 plies, a repetition as well).
+TEST_P(Protocol, DrawnRootsAnswerWithALegalMove) {
+  const std::string positions[] = {
+      "position fen 8/8/8/8/8/2k5/8/KR6 w - - 100 80",
+      "position fen 8/8/8/8/8/2k5/8/KR6 w - - 150 80",
+      "position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8",
+      "position fen 8/8/8/8/8/2k5/8/KN6 b - - 0 1",
+      "position fen 8/8/8/8/8/2k5/8/K1N5 w - - 0 1",
+      "position fen 8/8/4k3/8/8/3BK3/8/8 w - - 0 1",
+      "position fen 8/8/4k3/8/8/3BK3/8/8 b - - 0 1",
+      "position startpos moves e2e4" + Repeated(" g8f6 g1f3 f6g8 f3g1", 101),
+  };
+  auto engine = Launch();
+  engine->Send("setoption name Threads value 4");
+  for (const std::string& position : positions) {
+    SCOPED_TRACE(position.substr(0, 80));
+    const std::set<std::string> legal = LegalMovesAfter(position);
+    ASSERT_FALSE(legal.empty());
+    for (const char* go : {"go depth 3", "go wtime 1000 btime 1000 winc 10 binc 10"}) {
+      SCOPED_TRACE(go);
+      engine->Send(position);
+      engine->Send(go);
+      const Lines lines = UntilBestMove(*engine);
+      ASSERT_GE(lines.size(), 2u);
+      EXPECT_TRUE(legal.count(Words(lines.back()).back())) << lines.back();
+      for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(IsInfoLineFormat(lines[i])) << lines[i];
+        EXPECT_TRUE(legal.count(InfoField(lines[i], "pv"))) << lines[i];
+      }
+    }
+  }
+  EXPECT_EQ(Quit(*engine), Lines{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Protocol, ::testing::ValuesIn(BuiltLevels()),

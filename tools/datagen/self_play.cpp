@@ -57,7 +57,7 @@ std::size_t RandomIndex(MT19937_64& random, std::size_t count) {
 bool MakeMove(Position& position, Move move) {
   std::string text;
   move.Print(text);
-  // The text form recomputes the network's accumulator, so games may run past its stack of 100 moves.
+  // The text form leaves the network's saved stack empty, so games may run past its 100 moves.
   return position.ApplyMove(std::string_view(text));
 }
 

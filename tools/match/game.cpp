@@ -130,8 +130,8 @@ GameRecord PlayGame(const GameSetup& setup) {
     std::string san = SanWithoutCheck(position, *move);
     moveText.clear();
     move->Print(moveText);
-    // The text form recomputes the network state, so games of any length stay within
-    // the accumulator's saved stack.
+    // The text form leaves the network's saved stack empty, so games of any length stay
+    // within it.
     position.ApplyMove(std::string_view(moveText));
     san += CheckSuffix(position);
     record.SanMoves.push_back(std::move(san));
