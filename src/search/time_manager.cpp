@@ -1,8 +1,8 @@
 #include "search/time_manager.h"
 
-#include "search/keep_searching.h"
-
-void SearchTimeManage::StartSearch(std::int32_t maxTimeMs, std::int32_t allocatedTimeMs) {
+void SearchTimeManage::StartSearch(std::int32_t maxTimeMs, std::int32_t allocatedTimeMs,
+                                   const SearchControl& control) {
+  control_ = &control;
   elapsedMs_ = 0;
   lastTick_ = 0;
   startTick_ = clock_();
@@ -25,10 +25,7 @@ void SearchTimeManage::TimeTest() {
   timeUp_ = ElapsedMs() > static_cast<std::int64_t>(hardLimitMs_) - bufferMs_;
 }
 
-bool SearchTimeManage::Stopped() {
-  if (!KeepSearching.load() || timeUp_) stopLatched_ = true;
-  return stopLatched_;
-}
+bool SearchTimeManage::Stopped() const { return timeUp_ || (control_ != nullptr && !control_->KeepSearching()); }
 
 bool SearchTimeManage::ContinueSearch() {
   TimeTest();

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <limits>
 #include <memory>
 #include <set>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "capture_stdout.h"
-#include "search/keep_searching.h"
+#include "search/search_control.h"
 #include "search_test_support.h"
 
 namespace {
@@ -142,20 +141,19 @@ TEST(SearchTime, AnAllocatedSecondEndsWithinIt) {
   }
 }
 
-// Runs MultithreadedSearch on a thread of its own, as "go" does, and returns
-// once the search has signalled its start.
+// Runs MultithreadedSearch on a thread of its own under its own control, as "go"
+// does, and returns once the search has signalled its start.
 struct BackgroundSearch {
+  SearchControl control;
   std::atomic<bool> done{false};
   std::thread thread;
 
-  BackgroundSearch(const Position& position, std::uint32_t threads) {
-    std::promise<void> started;
-    std::future<void> signal = started.get_future();
-    thread = std::thread([&position, threads, this, &started] {
-      MultithreadedSearch(position, kForever, kForever, threads, 100, [&started] { started.set_value(); });
+  BackgroundSearch(const Position& position, std::uint32_t threads, std::int32_t allocatedTime = kForever) {
+    thread = std::thread([&position, threads, allocatedTime, this] {
+      MultithreadedSearch(position, kForever, allocatedTime, threads, 100, control);
       done = true;
     });
-    signal.wait();
+    control.WaitForStart();
   }
 
   bool EndsWithin(std::chrono::milliseconds limit) {
@@ -165,88 +163,68 @@ struct BackgroundSearch {
   }
 
   ~BackgroundSearch() {
-    KeepSearching = false;
+    control.Stop();
     thread.join();
   }
 };
 
-TEST(SearchStop, SeveralThreadsEndWhenKeepSearchingIsCleared) {
+TEST(SearchStop, SeveralThreadsEndWhenTheSearchIsStopped) {
   const Position position = PositionFromFen(kMiddlegame);
   bool ended = false;
   const std::string out = CaptureStdout([&] {
     BackgroundSearch search(position, 4);
     std::this_thread::sleep_for(300ms);
-    KeepSearching = false;
+    search.control.Stop();
     ended = search.EndsWithin(10s);
   });
   EXPECT_TRUE(ended);
   CheckSearchOutput(out);
 }
 
-// A clock that stands still and, at one chosen reading, clears KeepSearching for two
-// readings: a "stop" followed at once by the next "go", which raises it again.
-struct StopBlip {
-  static inline int readings = 0;
-  static inline int stopAt = 0;
-  static inline const ThreadSharedData* shared = nullptr;
-  static inline std::uint32_t depthAtStop = 0;
-
-  static std::int64_t Clock() {
-    ++readings;
-    if (readings == stopAt) {
-      KeepSearching = false;
-      depthAtStop = shared->DepthCompleted();
-    } else if (readings == stopAt + 2) {
-      KeepSearching = true;
-    }
-    return 0;
-  }
-};
-
-TEST(SearchStop, AStoppedSearchIsNotRevivedByTheNextOne) {
-  constexpr std::int32_t kMaxDepth = 7;
+// Two searches at once, as when a stopped search has not yet seen its stop when the
+// next one starts: the end of one, by a stop or by its own stop vote, leaves the
+// other running, and the other's stop then ends it.
+TEST(SearchStop, ASearchAnswersOnlyToItsOwnStopAndVote) {
   const Position position = PositionFromFen(kMiddlegame);
-  // Readings deep inside the iterations: the nodes of every iteration after the first
-  // read the clock at each of their first 16384 nodes.
-  for (const int stopAt : {1001, 2002, 4003, 8004}) {
-    SCOPED_TRACE(stopAt);
-    KeepSearching = true;
-    ThreadSharedData shared(1, true);
-    auto locals = std::make_unique<SearchData>();
-    locals->timeManager = SearchTimeManage(StopBlip::Clock);
-    StopBlip::readings = 0;
-    StopBlip::stopAt = stopAt;
-    StopBlip::shared = &shared;
-    StopBlip::depthAtStop = 0;
-    Position copy = position;
-    SearchPosition(copy, shared, 0, kForever, kForever, kMaxDepth, *locals);
-    ASSERT_GE(StopBlip::readings, stopAt + 2) << "the search ended before the flag was raised again";
-    EXPECT_TRUE(KeepSearching) << "raised again by the next search";
-    ASSERT_GE(StopBlip::depthAtStop, 1u);
-    ASSERT_LT(StopBlip::depthAtStop, static_cast<std::uint32_t>(kMaxDepth));
-    // Nothing after the stop counts: the iteration it cut short is not reported, and no
-    // later one is searched.
-    EXPECT_EQ(shared.DepthCompleted(), StopBlip::depthAtStop);
+  for (const std::uint32_t threads : {1u, 4u}) {
+    for (const bool byVote : {false, true}) {
+      SCOPED_TRACE(std::to_string(threads) + (byVote ? " threads, ended by its vote" : " threads, stopped"));
+      bool firstEnded = false;
+      bool secondRanOn = false;
+      bool secondEnded = false;
+      CaptureStdout([&] {
+        BackgroundSearch second(position, threads);
+        // No allocated time: every worker votes before its first iteration.
+        BackgroundSearch first(position, threads, byVote ? 0 : kForever);
+        if (!byVote) first.control.Stop();
+        firstEnded = first.EndsWithin(10s);
+        secondRanOn = !second.EndsWithin(300ms);
+        second.control.Stop();
+        secondEnded = second.EndsWithin(10s);
+      });
+      EXPECT_TRUE(firstEnded);
+      EXPECT_TRUE(secondRanOn);
+      EXPECT_TRUE(secondEnded);
+    }
   }
-  KeepSearching = false;
 }
 
 TEST(SearchStopVote, OnlyTheLastWorkersVoteClearsKeepSearching) {
   for (const std::uint32_t workers : {2u, 4u}) {
     SCOPED_TRACE(workers);
-    KeepSearching = true;
-    ThreadSharedData shared(workers, true);
+    SearchControl control;
+    ThreadSharedData shared(workers, true, control);
     // Every worker but the last votes, some more than once, and a vote from no worker
     // of this search counts for none.
     for (std::uint32_t i = 0; i + 1 < workers; ++i) {
       shared.ReportWantsToStop(i);
       shared.ReportWantsToStop(i);
-      EXPECT_TRUE(KeepSearching) << "after the vote of worker " << i;
+      EXPECT_TRUE(control.KeepSearching()) << "after the vote of worker " << i;
     }
     shared.ReportWantsToStop(workers);
-    EXPECT_TRUE(KeepSearching);
+    EXPECT_TRUE(control.KeepSearching());
     shared.ReportWantsToStop(workers - 1);
-    EXPECT_FALSE(KeepSearching);
+    EXPECT_FALSE(control.KeepSearching());
   }
 }
 
