@@ -31,9 +31,13 @@ SearchResult AspirationWindowSearch(Position& position, int depth, int prevScore
   const int colour = position.CurrentTurn ? 1 : -1;
   const unsigned iteration = static_cast<unsigned>(depth);
   SearchResult result;
+  bool searched = false;
   while (true) {
-    if (!locals.ContinueSearch() && depth != 1) return result;
+    // The first iteration searches its root at least once, so that it has a move to answer with.
+    if (!locals.ContinueSearch() && (depth != 1 || searched)) return result;
+    locals.rootHasMove = false;
     result = NegaScout(position, iteration, depth, alpha, beta, colour, 0, false, locals, sharedData);
+    searched = true;
     if (result.score <= alpha) {
       if (sharedData.ThreadAbort(iteration)) return result;
       alpha = std::max(-SCORE_INFINITE, prevScore - 4 * std::abs(prevScore - alpha));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -11,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "board/move_generation.h"
+#include "board/move_list.h"
 #include "capture_stdout.h"
 #include "search/search_control.h"
 #include "search_test_support.h"
@@ -206,6 +209,91 @@ TEST(SearchStop, ASearchAnswersOnlyToItsOwnStopAndVote) {
       EXPECT_TRUE(secondRanOn);
       EXPECT_TRUE(secondEnded);
     }
+  }
+}
+
+// The first iteration may end once one root move has been searched to its end: a
+// search that must end at once searches that move alone, and reports it as depth 1
+// and as its "bestmove".
+TEST(SearchFirstIteration, EndsOnceOneRootMoveIsSearchedAndReportsIt) {
+  const Position position = PositionFromFen(kMiddlegame);
+  MoveList legal;
+  LegalMoves(position, legal);
+  const auto isLegal = [&](const std::string& text) {
+    return std::any_of(legal.begin(), legal.end(), [&](const Move& move) {
+      std::string printed;
+      move.Print(printed);
+      return printed == text;
+    });
+  };
+
+  // The nodes of the whole first iteration, as one worker searches it from an empty table.
+  const auto depthOneNodes = [&](SearchControl& control, std::int32_t maxTime, std::int32_t allocatedTime) {
+    tTable.ResetTable();
+    ThreadSharedData shared(1, true, control);
+    auto locals = std::make_unique<SearchData>();
+    Position copy = position;
+    SearchPosition(copy, shared, 0, maxTime, allocatedTime, 1, *locals);
+    return copy.NodeCount;
+  };
+  SearchControl running;
+  const std::uint64_t full = depthOneNodes(running, kForever, kForever);
+
+  struct Case {
+    const char* name;
+    bool stopped;
+    std::int32_t maxTime;
+    std::int32_t allocatedTime;
+  };
+  const Case cases[] = {
+      {"stopped before it starts", true, kForever, kForever},
+      {"no time at all", false, 0, 0},
+      {"a fixed 10 ms", false, 10, 10},
+      {"a clock and no allocated time, ended by the vote", false, 60000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchControl control;
+    if (c.stopped) control.Stop();
+    EXPECT_LT(depthOneNodes(control, c.maxTime, c.allocatedTime) * 4, full);
+
+    for (const std::uint32_t threads : {1u, 4u}) {
+      // Several workers end by their vote only once the last of them has voted.
+      if (c.maxTime == 60000 && threads > 1) continue;
+      SearchControl again;
+      if (c.stopped) again.Stop();
+      tTable.ResetTable();
+      const std::string out =
+          CaptureStdout([&] { MultithreadedSearch(position, c.maxTime, c.allocatedTime, threads, 100, again); });
+      const std::vector<std::string> infos = CheckSearchOutput(out);
+      ASSERT_EQ(infos.size(), 1u) << threads << " threads\n" << out;
+      const std::string best = BestMoveOf(out);
+      EXPECT_TRUE(isLegal(best)) << out;
+      EXPECT_EQ(Field(infos[0], "pv"), best) << out;
+    }
+  }
+}
+
+// The only legal move of this crowded position takes seconds to search at depth 1,
+// most of them in the quiescence search of the queens' captures.
+const char* const kCrowded = "2K1QNQ1/n1rq1q2/6nq/1BQ3Q1/3QqQ2/qqNRb1q1/2Q1QB1R/kqrqb2Q w - - 0 1";
+
+TEST(SearchFirstIteration, AStopDuringItsFirstRootMoveFinishesThatMoveAtOnce) {
+  const Position position = PositionFromFen(kCrowded);
+  for (const std::uint32_t threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    bool ended = false;
+    const std::string out = CaptureStdout([&] {
+      BackgroundSearch search(position, threads);
+      std::this_thread::sleep_for(200ms);
+      search.control.Stop();
+      ended = search.EndsWithin(10s);
+    });
+    EXPECT_TRUE(ended);
+    const std::vector<std::string> infos = CheckSearchOutput(out);
+    ASSERT_EQ(infos.size(), 1u) << out;
+    EXPECT_EQ(Field(infos[0], "pv"), "c8b8") << out;
+    EXPECT_EQ(BestMoveOf(out), "c8b8") << out;
   }
 }
 
