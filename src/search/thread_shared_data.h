@@ -35,7 +35,7 @@ class ThreadSharedData {
   // Worker threadID votes to stop; the last vote clears this search's KeepSearching.
   void ReportWantsToStop(std::uint32_t threadID);
 
-  SearchControl& Control() const { return control; }
+  const SearchControl& Control() const { return control; }
 
   std::uint32_t DepthCompleted() const { return depthCompleted.load(); }
 
