@@ -14,7 +14,7 @@
 #include "board/bitboard.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "search/keep_searching.h"
+#include "search/search_control.h"
 #include "search/search_data.h"
 #include "search/search_threads.h"
 #include "search/thread_shared_data.h"
@@ -49,9 +49,9 @@ const std::vector<Position>& Positions() {
 // Searches one position to kDepth on `threads` workers, as the search drivers
 // do but without output; returns the moves made by all of them.
 std::uint64_t SearchOnce(const Position& root, std::uint32_t threads) {
-  KeepSearching = true;
   tTable.ResetTable();
-  ThreadSharedData shared(threads, true);
+  SearchControl control;
+  ThreadSharedData shared(threads, true, control);
   std::vector<WorkerPosition> copies(threads, WorkerPosition{root});
   std::vector<std::thread> workers;
   for (std::uint32_t i = 0; i < threads; ++i) {

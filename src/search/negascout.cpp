@@ -58,6 +58,16 @@ void StoreUnlessAborted(int score, int alphaAtEntry, Position& position, int dep
   AddScoreToTable(score, alphaAtEntry, position, depthRemaining, static_cast<int>(distanceFromRoot), beta, bestMove);
 }
 
+// At the root, after a move's search: whether it ran to its end (the abort test,
+// once true, stays true). A move cut short has no score; the moves searched
+// before it stand. Once one has run to its end, the first iteration too may stop.
+bool RootMoveCompleted(unsigned initialDepth, const Position& position, SearchData& locals,
+                       ThreadSharedData& sharedData) {
+  if (locals.AbortIteration(initialDepth, position.NodeCount) || sharedData.ThreadAbort(initialDepth)) return false;
+  locals.rootHasMove = true;
+  return true;
+}
+
 bool PawnMoveIsPlausible(const Position& position, unsigned from, unsigned to, unsigned kind, bool white) {
   const int forward = white ? 1 : -1;
   const int rankStep = static_cast<int>(GetRank(to)) - static_cast<int>(GetRank(from));
@@ -172,7 +182,7 @@ int Reduction(int depthRemaining, int n, bool isPV) {
 SearchResult NegaScout(Position& position, unsigned initialDepth, int depthRemaining, int alpha, int beta, int colour,
                        unsigned distanceFromRoot, bool allowedNull, SearchData& locals, ThreadSharedData& sharedData) {
   if (distanceFromRoot < static_cast<unsigned>(MAX_DISTANCE)) locals.pvTable[distanceFromRoot].clear();
-  if ((initialDepth > 1 && locals.AbortSearch(position.NodeCount)) || sharedData.ThreadAbort(initialDepth))
+  if (locals.AbortIteration(initialDepth, position.NodeCount) || sharedData.ThreadAbort(initialDepth))
     return {-1, Move()};
   if (distanceFromRoot == static_cast<unsigned>(MAX_DISTANCE)) return {0, Move()};
   const int distance = static_cast<int>(distanceFromRoot);
@@ -201,7 +211,8 @@ SearchResult NegaScout(Position& position, unsigned initialDepth, int depthRemai
   }
 
   const bool inCheck = IsInCheck(position);
-  if (depthRemaining <= 0 && !inCheck)
+  if ((depthRemaining <= 0 && !inCheck) ||
+      locals.FinishByEvaluation(initialDepth, distanceFromRoot, position.NodeCount))
     return Quiescence(position, initialDepth, alpha, beta, colour, distanceFromRoot, depthRemaining, locals,
                       sharedData);
 
@@ -236,6 +247,8 @@ SearchResult NegaScout(Position& position, unsigned initialDepth, int depthRemai
                                          distanceFromRoot + 1, true, locals, sharedData);
     position.RevertMove();
     CountNode(position, sharedData);
+    if (distanceFromRoot == 0 && !RootMoveCompleted(initialDepth, position, locals, sharedData))
+      return {best, bestMove};
 
     const int score = -child.score;
     if (score > best) {
@@ -307,6 +320,7 @@ SearchResult NegaScout(Position& position, unsigned initialDepth, int depthRemai
       score = -child.score;
     }
     position.RevertMove();
+    if (distanceFromRoot == 0 && !RootMoveCompleted(initialDepth, position, locals, sharedData)) break;
 
     if (score > best) {
       best = score;

@@ -18,7 +18,7 @@ SearchResult Quiescence(Position& position, unsigned initialDepth, int alpha, in
                         unsigned distanceFromRoot, int depthRemaining, SearchData& locals,
                         ThreadSharedData& sharedData) {
   if (distanceFromRoot < static_cast<unsigned>(MAX_DISTANCE)) locals.pvTable[distanceFromRoot].clear();
-  if ((initialDepth > 1 && locals.AbortSearch(position.NodeCount)) || sharedData.ThreadAbort(initialDepth))
+  if (locals.AbortIteration(initialDepth, position.NodeCount) || sharedData.ThreadAbort(initialDepth))
     return {-1, Move()};
   if (distanceFromRoot == static_cast<unsigned>(MAX_DISTANCE)) return {0, Move()};
   const int distance = static_cast<int>(distanceFromRoot);
@@ -31,6 +31,7 @@ SearchResult Quiescence(Position& position, unsigned initialDepth, int alpha, in
 
   const int staticScore = colour * EvaluatePositionNet(position, locals.evalCache);
   if (staticScore >= beta) return {staticScore, Move()};
+  if (locals.FinishByEvaluation(initialDepth, distanceFromRoot, position.NodeCount)) return {staticScore, Move()};
 
   MoveList moves;
   QuiescenceMoves(position, moves);

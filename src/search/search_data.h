@@ -32,12 +32,31 @@ class SearchData {
   bool AbortSearch(std::uint64_t nodes) { return timeManager.AbortSearch(nodes); }
   bool ContinueSearch() { return timeManager.ContinueSearch(); }
 
+  // The clock and stop test of a node of the iteration of that depth. The first
+  // iteration may end early only once its root has a move searched to its end, so
+  // that every search has a move to answer with; from then on it stops for time
+  // and "stop" at every node, as the later iterations do.
+  bool AbortIteration(unsigned depth, std::uint64_t nodes) {
+    return (depth > 1 || rootHasMove) && AbortSearch(nodes);
+  }
+
+  // The first iteration told to stop while its first root move is still under
+  // search: that move is finished at once, every node below the root that is
+  // still to come scored by its static evaluation (as a quiescence node with
+  // no move to try), so that the iteration ends with a move and a real score.
+  bool FinishByEvaluation(unsigned depth, unsigned distanceFromRoot, std::uint64_t nodes) {
+    return depth == 1 && !rootHasMove && distanceFromRoot > 0 && AbortSearch(nodes);
+  }
+
   // Row d: the principal variation from the node at distance d.
   PvTable pvTable;
   std::vector<Killer> killers;
   HistoryTable history = {};  // [side to move][from][to]
   EvalCacheTable evalCache;
   SearchTimeManage timeManager;
+  // Cleared before each search of the root, set by the root once one of its moves
+  // has been searched to its end.
+  bool rootHasMove = false;
 };
 
 // Row distance becomes the move followed by row distance + 1.

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "search/keep_searching.h"
 #include "search/negascout.h"
 #include "search/score.h"
 #include "search/transposition_table.h"
@@ -32,9 +31,13 @@ SearchResult AspirationWindowSearch(Position& position, int depth, int prevScore
   const int colour = position.CurrentTurn ? 1 : -1;
   const unsigned iteration = static_cast<unsigned>(depth);
   SearchResult result;
+  bool searched = false;
   while (true) {
-    if (!locals.ContinueSearch() && depth != 1) return result;
+    // The first iteration searches its root at least once, so that it has a move to answer with.
+    if (!locals.ContinueSearch() && (depth != 1 || searched)) return result;
+    locals.rootHasMove = false;
     result = NegaScout(position, iteration, depth, alpha, beta, colour, 0, false, locals, sharedData);
+    searched = true;
     if (result.score <= alpha) {
       if (sharedData.ThreadAbort(iteration)) return result;
       alpha = std::max(-SCORE_INFINITE, prevScore - 4 * std::abs(prevScore - alpha));
@@ -51,10 +54,11 @@ void SearchPosition(Position& position, ThreadSharedData& sharedData, std::uint3
                     std::int32_t allocatedTime, std::int32_t maxDepth, SearchData& locals) {
   Timer timer;
   timer.Start();
-  locals.timeManager.StartSearch(maxTime, allocatedTime);
+  locals.timeManager.StartSearch(maxTime, allocatedTime, sharedData.Control());
   int prevScore = 0;
   // 64 bits, so that "go depth 2147483647" ends at its depth instead of overflowing.
   for (std::int64_t depth = 1;; ++depth) {
+    locals.timeManager.SetFirstIteration(depth == 1);
     const bool carryOn = locals.ContinueSearch();
     if (!((carryOn && depth <= maxDepth) || depth == 1)) return;
     if (locals.timeManager.ElapsedMs() >= locals.timeManager.SoftLimitMs() / 2)
@@ -74,11 +78,9 @@ void SearchPosition(Position& position, ThreadSharedData& sharedData, std::uint3
 }
 
 Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
-                         std::uint32_t threadCount, std::int32_t maxDepth, const SearchStarted& started,
-                         const BeforeBestMove& beforeBestMove) {
-  KeepSearching = true;
+                         std::uint32_t threadCount, std::int32_t maxDepth, SearchControl& control) {
   threadCount = std::max<std::uint32_t>(threadCount, 1);
-  ThreadSharedData sharedData(threadCount, false);
+  ThreadSharedData sharedData(threadCount, false, control);
 
   // Every copy is taken here, before any worker runs and before the caller is
   // told it may change its position.
@@ -102,28 +104,39 @@ Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::in
     // No thread could be had: worker 0 runs here, and the others count as
     // having voted so that the stop vote can still complete.
     for (std::uint32_t i = 1; i < threadCount; ++i) sharedData.ReportWantsToStop(i);
-    if (started) started();
+    control.SignalStarted();
     work(0);
   } else {
     for (const std::uint32_t i : notStarted) sharedData.ReportWantsToStop(i);
-    if (started) started();
+    control.SignalStarted();
   }
   for (std::thread& worker : workers) worker.join();
 
-  if (beforeBestMove) beforeBestMove();
+  control.HoldBestMove();
   PrintBestMove(sharedData.GetBestMove());
   return sharedData.GetBestMove();
 }
 
-Move DepthSearch(const Position& position, std::int32_t depth, const SearchStarted& started) {
-  KeepSearching = true;
+Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
+                         std::uint32_t threadCount, std::int32_t maxDepth) {
+  SearchControl control;
+  return MultithreadedSearch(position, maxTime, allocatedTime, threadCount, maxDepth, control);
+}
+
+Move DepthSearch(const Position& position, std::int32_t depth, SearchControl& control) {
   tTable.ResetTable();
-  ThreadSharedData sharedData(1, false);
+  ThreadSharedData sharedData(1, false, control);
   auto locals = std::make_unique<SearchData>();
   Position copy = position;
-  if (started) started();
+  control.SignalStarted();
   SearchPosition(copy, sharedData, 0, kNoTimeLimit, kNoTimeLimit, depth, *locals);
   locals.reset();
+  control.HoldBestMove();
   PrintBestMove(sharedData.GetBestMove());
   return sharedData.GetBestMove();
+}
+
+Move DepthSearch(const Position& position, std::int32_t depth) {
+  SearchControl control;
+  return DepthSearch(position, depth, control);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "board/move.h"
 #include "board/position.h"
+#include "search/search_control.h"
 #include "search/search_data.h"
 #include "search/thread_shared_data.h"
 #include "search/timer.h"
@@ -15,24 +15,21 @@ struct alignas(64) WorkerPosition {
   Position position;
 };
 
-// Called by a driver once it has raised KeepSearching and copied the position:
-// from then on the caller may change its position and may stop the search.
-using SearchStarted = std::function<void()>;
-
-// Called by a driver once its workers have ended, right before it writes
-// "bestmove": a search that must not answer before "stop" waits there.
-using BeforeBestMove = std::function<void()>;
-
 // Timed and infinite searches: threadCount workers (at least one) on private
-// copies of the position, sharing tTable. Prints "bestmove" after every worker
-// has ended and returns that move. Times are in milliseconds.
+// copies of the position, sharing tTable. Once every copy is taken it signals
+// its start through the control, which also stops it and may hold its answer.
+// Prints "bestmove" after every worker has ended (and a held answer has been
+// let go) and returns that move. Times are in milliseconds.
 Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
-                         std::uint32_t threadCount, std::int32_t maxDepth = 100, const SearchStarted& started = {},
-                         const BeforeBestMove& beforeBestMove = {});
+                         std::uint32_t threadCount, std::int32_t maxDepth, SearchControl& control);
+// The same under a control of its own, which nothing outside stops.
+Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
+                         std::uint32_t threadCount, std::int32_t maxDepth = 100);
 
 // "go depth": clears tTable, then one search to the depth on the calling
 // thread without a time limit. Prints "bestmove" and returns that move.
-Move DepthSearch(const Position& position, std::int32_t depth, const SearchStarted& started = {});
+Move DepthSearch(const Position& position, std::int32_t depth, SearchControl& control);
+Move DepthSearch(const Position& position, std::int32_t depth);
 
 // One worker's iterative deepening over the caller's own copy of a position
 // and a fresh SearchData; both belong to this call while it runs.

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "board/output.h"
-#include "search/keep_searching.h"
 #include "search/score.h"
 #include "search/transposition_table.h"
 
-ThreadSharedData::ThreadSharedData(std::uint32_t threadCount, bool noOutput_)
-    : noOutput(noOutput_), stopVotes(threadCount, false) {}
+ThreadSharedData::ThreadSharedData(std::uint32_t threadCount, bool noOutput_, SearchControl& control_)
+    : noOutput(noOutput_), stopVotes(threadCount, false), control(control_) {}
 
 std::int32_t ThreadSharedData::GetAspirationScore() {
   const std::lock_guard<std::mutex> lock(mutex);
@@ -24,7 +23,8 @@ Move ThreadSharedData::GetBestMove() {
 void ThreadSharedData::ReportWantsToStop(std::uint32_t threadID) {
   const std::lock_guard<std::mutex> lock(mutex);
   if (threadID < stopVotes.size()) stopVotes[threadID] = true;
-  if (std::all_of(stopVotes.begin(), stopVotes.end(), [](bool vote) { return vote; })) KeepSearching = false;
+  if (std::all_of(stopVotes.begin(), stopVotes.end(), [](bool vote) { return vote; }))
+    control.ClearKeepSearching();
 }
 
 void ThreadSharedData::ReportResult(std::uint32_t depth, std::int64_t timeMs, std::int32_t score, std::int32_t alpha,

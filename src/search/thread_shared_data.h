@@ -7,13 +7,16 @@
 
 #include "board/move.h"
 #include "board/position.h"
+#include "search/search_control.h"
 #include "search/search_data.h"
 
 // What the workers of one search share: the deepest reported iteration with
-// its move and score, the stop votes, and the node and tablebase-hit totals.
+// its move and score, the stop votes, the node and tablebase-hit totals, and
+// the search's control, whose KeepSearching they all read.
 class ThreadSharedData {
  public:
-  ThreadSharedData(std::uint32_t threadCount, bool noOutput);
+  // The control must outlive this object.
+  ThreadSharedData(std::uint32_t threadCount, bool noOutput, SearchControl& control);
   ThreadSharedData(const ThreadSharedData&) = delete;
   ThreadSharedData& operator=(const ThreadSharedData&) = delete;
 
@@ -29,8 +32,10 @@ class ThreadSharedData {
   void ReportResult(std::uint32_t depth, std::int64_t timeMs, std::int32_t score, std::int32_t alpha,
                     std::int32_t beta, const Position& position, Move move, const SearchData& locals);
 
-  // Worker threadID votes to stop; the last vote clears KeepSearching.
+  // Worker threadID votes to stop; the last vote clears this search's KeepSearching.
   void ReportWantsToStop(std::uint32_t threadID);
+
+  const SearchControl& Control() const { return control; }
 
   std::uint32_t DepthCompleted() const { return depthCompleted.load(); }
 
@@ -46,6 +51,7 @@ class ThreadSharedData {
   std::int32_t bestScore = 0;
   const bool noOutput;
   std::vector<bool> stopVotes;
+  SearchControl& control;
 };
 
 // The "info depth ..." line of an accepted iteration (it ends with a blank).

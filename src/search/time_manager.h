@@ -3,14 +3,12 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "search/search_control.h"
 
 // One search thread's clock: the allocated (soft) and maximum (hard) time of
-// a search, and whether it is up. All arithmetic is in 64 bits, so limits
-// anywhere in the int32 range (negative ones included) cannot overflow.
-//
-// Once a test has said "stop" (time up, or KeepSearching cleared) the answer
-// stays "stop" for the rest of the search: a later "go" that raises
-// KeepSearching again must not revive a search that already gave up.
+// a search, and whether it is up or the search has been stopped. All
+// arithmetic is in 64 bits, so limits anywhere in the int32 range (negative
+// ones included) cannot overflow.
 class SearchTimeManage {
  public:
   using Clock = std::int64_t (*)();
@@ -18,9 +16,14 @@ class SearchTimeManage {
   // The clock is a parameter only so that tests can drive time by hand.
   explicit SearchTimeManage(Clock clock = platform::NowMs) : clock_(clock) {}
 
-  void StartSearch(std::int32_t maxTimeMs, std::int32_t allocatedTimeMs);
+  // The search's control is read at every test; it must outlive the search.
+  void StartSearch(std::int32_t maxTimeMs, std::int32_t allocatedTimeMs, const SearchControl& control);
 
-  // Runs the time test; true while KeepSearching is set and time is left.
+  // Whether the tests that follow are those of the first iteration, whose margin before
+  // the maximum time is never more than half of it.
+  void SetFirstIteration(bool first) { firstIteration_ = first; }
+
+  // Runs the time test; true while the search's KeepSearching is set and time is left.
   bool ContinueSearch();
 
   // Called at every node with the thread's node count: reads the clock only
@@ -37,9 +40,10 @@ class SearchTimeManage {
 
  private:
   void TimeTest();
-  bool Stopped();
+  bool Stopped() const;
 
   Clock clock_;
+  const SearchControl* control_ = nullptr;  // none before StartSearch: only the clock counts
   std::int64_t elapsedMs_ = 0;
   std::int64_t startTick_ = 0;
   std::int64_t lastTick_ = 0;
@@ -47,5 +51,5 @@ class SearchTimeManage {
   std::int32_t hardLimitMs_ = 0;
   std::int32_t bufferMs_ = 100;
   bool timeUp_ = false;
-  bool stopLatched_ = false;
+  bool firstIteration_ = false;
 };

@@ -8,7 +8,7 @@
 #include "board/output.h"
 #include "board/position.h"
 #include "platform/clock.h"
-#include "search/keep_searching.h"
+#include "search/search_control.h"
 #include "search/search_data.h"
 #include "search/search_threads.h"
 #include "search/thread_shared_data.h"
@@ -20,9 +20,9 @@ constexpr std::int32_t kNoTimeLimit = std::numeric_limits<std::int32_t>::max();
 
 // One position's search, independent of every other: a cleared table and fresh state.
 std::uint64_t BenchSearch(const Position& position) {
-  KeepSearching = true;
   tTable.ResetTable();
-  ThreadSharedData sharedData(1, true);
+  SearchControl control;
+  ThreadSharedData sharedData(1, true, control);
   const auto locals = std::make_unique<SearchData>();
   const auto copy = std::make_unique<Position>(position);
   SearchPosition(*copy, sharedData, 0, kNoTimeLimit, kNoTimeLimit, kBenchDepth, *locals);

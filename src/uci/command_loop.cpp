@@ -94,7 +94,7 @@ int RunCommandLoop(std::istream& input, Session& session) {
     } else if (command == "quit") {
       break;
     } else if (command == "bench") {
-      // The benchmark uses tTable and KeepSearching too.
+      // The benchmark uses tTable too.
       StopAndWaitForSearches(session);
       Bench();
     } else {

@@ -86,7 +86,6 @@ GoLimits ReadGoLimits(WordReader& words) {
   std::string word;
   while (nextWord(word)) {
     if (word == "infinite") {
-      limits.movetime = std::numeric_limits<std::int32_t>::max();
       limits.infinite = true;
       continue;
     }
@@ -105,13 +104,17 @@ GoLimits ReadGoLimits(WordReader& words) {
 SearchPlan ChooseSearch(const GoLimits& limits, bool whiteToMove) {
   SearchPlan plan;
   if (limits.depth != 0) {
-    plan.toDepth = true;
+    plan.kind = SearchKind::ToDepth;
     plan.depth = limits.depth;
+    return plan;
+  }
+  if (limits.infinite) {
+    plan.kind = SearchKind::Infinite;
+    plan.maxTime = plan.allocatedTime = std::numeric_limits<std::int32_t>::max();
     return plan;
   }
   if (limits.movetime != 0) {
     plan.maxTime = plan.allocatedTime = limits.movetime;
-    plan.untilStop = limits.infinite;
     return plan;
   }
   const std::int64_t t = whiteToMove ? limits.wtime : limits.btime;

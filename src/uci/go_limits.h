@@ -13,7 +13,7 @@ struct GoLimits {
   std::int32_t movetime = 0;
   std::int32_t movestogo = 0;
   std::int32_t depth = 0;
-  // The movetime came from "infinite" (the later of "infinite" and "movetime" counts).
+  // "infinite" came after any "movetime": of the two, the later one counts.
   bool infinite = false;
 
   bool operator==(const GoLimits&) const = default;
@@ -25,18 +25,19 @@ struct GoLimits {
 // number beyond the int32 range, clamped to it. Words that name no limit are skipped.
 GoLimits ReadGoLimits(WordReader& words);
 
-// How a "go" searches: to a depth without a time limit, or with a maximum and an
-// allocated time in milliseconds. A search under "infinite" writes its "bestmove" only
-// after "stop", even when it has ended sooner.
+// How a "go" searches: to a depth without a time limit; with a maximum and an
+// allocated time in milliseconds; or under "infinite", without a time limit and
+// with its "bestmove" held back until "stop", even when it has ended sooner.
+enum class SearchKind { ToDepth, Timed, Infinite };
+
 struct SearchPlan {
-  bool toDepth = false;
+  SearchKind kind = SearchKind::Timed;
   std::int32_t depth = 0;
   std::int32_t maxTime = 0;
   std::int32_t allocatedTime = 0;
-  bool untilStop = false;
 };
 
-// The first row that applies: depth, movetime, movestogo, increment, plain clock. The
+// The first row that applies: depth, infinite or movetime, movestogo, increment, plain clock. The
 // formulas are worked in 64 bits and the result brought back into the int32 range, so
 // that no clock value can overflow or divide by zero. The clock rows take the clock as
 // the maximum time, less a reserve of up to 100 ms when the clock is below a second

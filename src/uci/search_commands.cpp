@@ -35,19 +35,20 @@ void UciNewGameCommand(Session& session) {
 }
 
 void GoCommand(Session& session, WordReader& words) {
-  session.searches.JoinFinished();
   const SearchPlan plan = ChooseSearch(ReadGoLimits(words), session.position.CurrentTurn);
+  // A search still running, or holding its answer, ends first: its "bestmove" comes
+  // before the new search starts, so that answers come in the order of their "go"s.
+  StopAndWaitForSearches(session);
   const std::uint32_t threads = static_cast<std::uint32_t>(session.Threads);
   // The driver reads the position only until its start signal, and Start returns only
   // after that signal: the loop changes nothing meanwhile.
   const Position& position = session.position;
-  const bool started = session.searches.Start(
-      [&position, plan, threads](const SearchStarted& signal, const BeforeBestMove& waitForStop) {
-        if (plan.toDepth)
-          DepthSearch(position, plan.depth, signal);
+  const bool started =
+      session.searches.Start(plan.kind == SearchKind::Infinite, [&position, plan, threads](SearchControl& control) {
+        if (plan.kind == SearchKind::ToDepth)
+          DepthSearch(position, plan.depth, control);
         else
-          MultithreadedSearch(position, plan.maxTime, plan.allocatedTime, threads, kMaxSearchDepth, signal,
-                              plan.untilStop ? waitForStop : BeforeBestMove{});
+          MultithreadedSearch(position, plan.maxTime, plan.allocatedTime, threads, kMaxSearchDepth, control);
       });
   if (!started) WriteLine("info string Could not start a search thread");
 }

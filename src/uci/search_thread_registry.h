@@ -1,23 +1,21 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
-#include "search/search_threads.h"
+#include "search/search_control.h"
 
-// The threads that "go" starts, one per search, each kept until it has been joined, so
-// that no joinable thread is ever destroyed and the program can wait for all of them.
+// The threads that "go" starts, one per search, each kept with the search's control until
+// it has been joined, so that no joinable thread is ever destroyed and the program can stop
+// every search and wait for all of them.
 class SearchThreadRegistry {
  public:
-  // A driver: runs a search and calls its start signal once it has raised KeepSearching
-  // and copied the position it was given. A driver that must not end before "stop"
-  // calls waitForStop, which returns once StopAll or StopAndWaitAll has been called
-  // after the driver was started.
-  using Driver = std::function<void(const SearchStarted& started, const BeforeBestMove& waitForStop)>;
+  // A driver runs one search under the control it is given: it signals its start there once
+  // it has copied the position it was given, ends once the control is stopped (or sooner by
+  // itself), and writes its own "bestmove".
+  using Driver = std::function<void(SearchControl& control)>;
 
   SearchThreadRegistry() = default;
   SearchThreadRegistry(const SearchThreadRegistry&) = delete;
@@ -25,15 +23,13 @@ class SearchThreadRegistry {
   // Stops and joins whatever still runs.
   ~SearchThreadRegistry();
 
-  // Runs the driver on a thread of its own and returns once it has signalled its start
-  // (or has ended without doing so). False, with nothing started, when no thread could
-  // be had.
-  bool Start(Driver driver);
+  // Runs the driver on a thread of its own under a control of its own, which holds the
+  // search's answer until it is stopped when holdBestMove is set. Returns once the driver
+  // has signalled its start (or has ended without doing so); false, with nothing started,
+  // when no thread could be had.
+  bool Start(bool holdBestMove, Driver driver);
 
-  // Joins the threads whose searches have ended and forgets them.
-  void JoinFinished();
-
-  // Clears KeepSearching and lets every driver waiting for a stop go on.
+  // Stops every search started so far; a held answer is let go.
   void StopAll();
 
   // StopAll, then waits until every started thread has ended.
@@ -42,27 +38,9 @@ class SearchThreadRegistry {
   bool Empty() const { return threads_.empty(); }
 
  private:
-  // What a search thread tells the thread that started it.
-  class Progress {
-   public:
-    void SignalStarted();
-    void SignalFinished();
-    void SignalStop();
-    void WaitForStart();
-    void WaitForStop();
-    bool Finished();
-
-   private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool started_ = false;
-    bool finished_ = false;
-    bool stopped_ = false;
-  };
-
   struct SearchThread {
     std::thread thread;
-    std::unique_ptr<Progress> progress;  // on the heap: the thread keeps its address
+    std::unique_ptr<SearchControl> control;  // on the heap: the thread keeps its address
   };
 
   std::vector<SearchThread> threads_;

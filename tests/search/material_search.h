@@ -10,7 +10,7 @@
 #include "board/position.h"
 #include "material_network.h"
 #include "network/init_network.h"
-#include "search/keep_searching.h"
+#include "search/search_control.h"
 #include "search/search_data.h"
 #include "search/search_threads.h"
 #include "search/thread_shared_data.h"
@@ -62,8 +62,8 @@ inline SearchFigure MaterialSearch(std::string_view fen, int depth) {
 
   tTable.SetSize(1);
   tTable.ResetTable();
-  KeepSearching = true;
-  ThreadSharedData sharedData(1, true);
+  SearchControl control;
+  ThreadSharedData sharedData(1, true, control);
   const auto locals = std::make_unique<SearchData>();
   constexpr std::int32_t kNoTimeLimit = std::numeric_limits<std::int32_t>::max();
   SearchPosition(position, sharedData, 0, kNoTimeLimit, kNoTimeLimit, depth, *locals);

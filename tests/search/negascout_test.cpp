@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <fstream>
 #include <set>
@@ -10,13 +11,15 @@
 #include <vector>
 
 #include "board/move_generation.h"
-#include "search/keep_searching.h"
+#include "search/search_control.h"
 #include "search/score.h"
 #include "search/transposition_table.h"
 #include "search_test_support.h"
 #include "support/test_data.h"
 
 namespace {
+
+constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 
 std::vector<std::string> PerftFens() {
   std::vector<std::string> fens;
@@ -87,9 +90,10 @@ TEST(NegaScoutDraws, AnEarlierOccurrenceTakesNoCutFromTheTable) {
   const auto searchWithPlantedEntry = [](Position& position) {
     tTable.ResetTable();
     tTable.AddEntry(Move(), position.GetZobristKey(), kPlanted, 10, position.TurnCount, 1, Exact);
-    KeepSearching = true;
+    SearchControl control;
     auto locals = std::make_unique<SearchData>();
-    ThreadSharedData shared(1, true);
+    locals->timeManager.StartSearch(kNoLimit, kNoLimit, control);
+    ThreadSharedData shared(1, true, control);
     const int colour = position.CurrentTurn ? 1 : -1;
     const int score = NegaScout(position, 1, 1, -1, 0, colour, 1, false, *locals, shared).score;
     tTable.ResetTable();
@@ -112,8 +116,10 @@ TEST(NegaScoutDraws, EndANodeInsideTheTreeButNotTheRoot) {
     const int colour = position.CurrentTurn == WHITE ? 1 : -1;
     tTable.ResetTable();
     for (const unsigned distance : {3u, 1u, 0u}) {
+      SearchControl control;
       SearchData locals;
-      ThreadSharedData shared(1, true);
+      locals.timeManager.StartSearch(kNoLimit, kNoLimit, control);
+      ThreadSharedData shared(1, true, control);
       const std::uint64_t nodesBefore = position.NodeCount;
       const SearchResult result =
           NegaScout(position, 1, 1, -SCORE_INFINITE, SCORE_INFINITE, colour, distance, false, locals, shared);

@@ -5,17 +5,16 @@
 #include <memory>
 
 #include "network/evaluation.h"
-#include "search/keep_searching.h"
 #include "search_test_support.h"
 
 namespace {
 
 struct QuiescenceRun {
   std::unique_ptr<SearchData> locals = std::make_unique<SearchData>();
-  ThreadSharedData shared{1, true};
+  SearchControl control;
+  ThreadSharedData shared{1, true, control};
 
   SearchResult Run(Position& position, int alpha, int beta, unsigned distance, int depthRemaining) {
-    KeepSearching = true;
     const int colour = position.CurrentTurn ? 1 : -1;
     return Quiescence(position, 1, alpha, beta, colour, distance, depthRemaining, *locals, shared);
   }

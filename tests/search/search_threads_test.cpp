@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <limits>
 #include <memory>
 #include <set>
@@ -12,8 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "board/move_generation.h"
+#include "board/move_list.h"
+#include "search/search_control.h"
 #include "support/captured_output.h"
-#include "search/keep_searching.h"
 #include "search_test_support.h"
 
 namespace {
@@ -188,20 +190,19 @@ TEST(SearchTime, AnAllocatedSecondEndsWithinIt) {
   }
 }
 
-// Runs MultithreadedSearch on a thread of its own, as "go" does, and returns
-// once the search has signalled its start.
+// Runs MultithreadedSearch on a thread of its own under its own control, as "go"
+// does, and returns once the search has signalled its start.
 struct BackgroundSearch {
+  SearchControl control;
   std::atomic<bool> done{false};
   std::thread thread;
 
-  BackgroundSearch(const Position& position, std::uint32_t threads) {
-    std::promise<void> started;
-    std::future<void> signal = started.get_future();
-    thread = std::thread([&position, threads, this, &started] {
-      MultithreadedSearch(position, kForever, kForever, threads, 100, [&started] { started.set_value(); });
+  BackgroundSearch(const Position& position, std::uint32_t threads, std::int32_t allocatedTime = kForever) {
+    thread = std::thread([&position, threads, allocatedTime, this] {
+      MultithreadedSearch(position, kForever, allocatedTime, threads, 100, control);
       done = true;
     });
-    signal.wait();
+    control.WaitForStart();
   }
 
   bool EndsWithin(std::chrono::milliseconds limit) {
@@ -211,88 +212,158 @@ struct BackgroundSearch {
   }
 
   ~BackgroundSearch() {
-    KeepSearching = false;
+    control.Stop();
     thread.join();
   }
 };
 
-TEST(SearchStop, SeveralThreadsEndWhenKeepSearchingIsCleared) {
+TEST(SearchStop, SeveralThreadsEndWhenTheSearchIsStopped) {
   const Position position = PositionFromFen(kMiddlegame);
   bool ended = false;
   const std::string out = CaptureStdout([&] {
     BackgroundSearch search(position, 4);
     std::this_thread::sleep_for(300ms);
-    KeepSearching = false;
+    search.control.Stop();
     ended = search.EndsWithin(10s);
   });
   EXPECT_TRUE(ended);
   CheckSearchOutput(out);
 }
 
-// A clock that stands still and, at one chosen reading, clears KeepSearching for two
-// readings: a "stop" followed at once by the next "go", which raises it again.
-struct StopBlip {
-  static inline int readings = 0;
-  static inline int stopAt = 0;
-  static inline const ThreadSharedData* shared = nullptr;
-  static inline std::uint32_t depthAtStop = 0;
-
-  static std::int64_t Clock() {
-    ++readings;
-    if (readings == stopAt) {
-      KeepSearching = false;
-      depthAtStop = shared->DepthCompleted();
-    } else if (readings == stopAt + 2) {
-      KeepSearching = true;
-    }
-    return 0;
-  }
-};
-
-TEST(SearchStop, AStoppedSearchIsNotRevivedByTheNextOne) {
-  constexpr std::int32_t kMaxDepth = 7;
+// Two searches at once, as when a stopped search has not yet seen its stop when the
+// next one starts: the end of one, by a stop or by its own stop vote, leaves the
+// other running, and the other's stop then ends it.
+TEST(SearchStop, ASearchAnswersOnlyToItsOwnStopAndVote) {
   const Position position = PositionFromFen(kMiddlegame);
-  // Readings deep inside the iterations: the nodes of every iteration after the first
-  // read the clock at each of their first 16384 nodes.
-  for (const int stopAt : {1001, 2002, 4003, 8004}) {
-    SCOPED_TRACE(stopAt);
-    KeepSearching = true;
-    ThreadSharedData shared(1, true);
-    auto locals = std::make_unique<SearchData>();
-    locals->timeManager = SearchTimeManage(StopBlip::Clock);
-    StopBlip::readings = 0;
-    StopBlip::stopAt = stopAt;
-    StopBlip::shared = &shared;
-    StopBlip::depthAtStop = 0;
-    Position copy = position;
-    SearchPosition(copy, shared, 0, kForever, kForever, kMaxDepth, *locals);
-    ASSERT_GE(StopBlip::readings, stopAt + 2) << "the search ended before the flag was raised again";
-    EXPECT_TRUE(KeepSearching) << "raised again by the next search";
-    ASSERT_GE(StopBlip::depthAtStop, 1u);
-    ASSERT_LT(StopBlip::depthAtStop, static_cast<std::uint32_t>(kMaxDepth));
-    // Nothing after the stop counts: the iteration it cut short is not reported, and no
-    // later one is searched.
-    EXPECT_EQ(shared.DepthCompleted(), StopBlip::depthAtStop);
+  for (const std::uint32_t threads : {1u, 4u}) {
+    for (const bool byVote : {false, true}) {
+      SCOPED_TRACE(std::to_string(threads) + (byVote ? " threads, ended by its vote" : " threads, stopped"));
+      bool firstEnded = false;
+      bool secondRanOn = false;
+      bool secondEnded = false;
+      CaptureStdout([&] {
+        BackgroundSearch second(position, threads);
+        // No allocated time: every worker votes before its first iteration.
+        BackgroundSearch first(position, threads, byVote ? 0 : kForever);
+        if (!byVote) first.control.Stop();
+        firstEnded = first.EndsWithin(10s);
+        secondRanOn = !second.EndsWithin(300ms);
+        second.control.Stop();
+        secondEnded = second.EndsWithin(10s);
+      });
+      EXPECT_TRUE(firstEnded);
+      EXPECT_TRUE(secondRanOn);
+      EXPECT_TRUE(secondEnded);
+    }
   }
-  KeepSearching = false;
+}
+
+// The first iteration may end once one root move has been searched to its end: a
+// search that must end at once searches that move alone, and reports it as depth 1
+// and as its "bestmove".
+TEST(SearchFirstIteration, EndsOnceOneRootMoveIsSearchedAndReportsIt) {
+  const Position position = PositionFromFen(kMiddlegame);
+  MoveList legal;
+  LegalMoves(position, legal);
+  const auto isLegal = [&](const std::string& text) {
+    return std::any_of(legal.begin(), legal.end(), [&](const Move& move) {
+      std::string printed;
+      move.Print(printed);
+      return printed == text;
+    });
+  };
+
+  // The nodes of the whole first iteration, as one worker searches it from an empty table.
+  const auto depthOneNodes = [&](SearchControl& control, std::int32_t maxTime, std::int32_t allocatedTime) {
+    tTable.ResetTable();
+    ThreadSharedData shared(1, true, control);
+    auto locals = std::make_unique<SearchData>();
+    Position copy = position;
+    SearchPosition(copy, shared, 0, maxTime, allocatedTime, 1, *locals);
+    return copy.NodeCount;
+  };
+  SearchControl running;
+  const std::uint64_t full = depthOneNodes(running, kForever, kForever);
+
+  struct Case {
+    const char* name;
+    bool stopped;
+    std::int32_t maxTime;
+    std::int32_t allocatedTime;
+  };
+  const Case cases[] = {
+      {"stopped before it starts", true, kForever, kForever},
+      {"a clock already run out", false, -1, -1},
+      {"a clock and no allocated time, ended by the vote", false, 60000, 0},
+  };
+  // A small maximum is no time run out: the first iteration keeps at least half of it,
+  // ample for a whole iteration of an ordinary position.
+  {
+    SearchControl control;
+    EXPECT_EQ(depthOneNodes(control, 100, 100), full);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchControl control;
+    if (c.stopped) control.Stop();
+    EXPECT_LT(depthOneNodes(control, c.maxTime, c.allocatedTime) * 4, full);
+
+    for (const std::uint32_t threads : {1u, 4u}) {
+      // Several workers end by their vote only once the last of them has voted.
+      if (c.maxTime == 60000 && threads > 1) continue;
+      SearchControl again;
+      if (c.stopped) again.Stop();
+      tTable.ResetTable();
+      const std::string out =
+          CaptureStdout([&] { MultithreadedSearch(position, c.maxTime, c.allocatedTime, threads, 100, again); });
+      const std::vector<std::string> infos = CheckSearchOutput(out);
+      ASSERT_EQ(infos.size(), 1u) << threads << " threads\n" << out;
+      const std::string best = BestMoveOf(out);
+      EXPECT_TRUE(isLegal(best)) << out;
+      EXPECT_EQ(InfoField(infos[0], "pv"), best) << out;
+    }
+  }
+}
+
+// The only legal move of this crowded position takes seconds to search at depth 1,
+// most of them in the quiescence search of the queens' captures.
+const char* const kCrowded = "2K1QNQ1/n1rq1q2/6nq/1BQ3Q1/3QqQ2/qqNRb1q1/2Q1QB1R/kqrqb2Q w - - 0 1";
+
+TEST(SearchFirstIteration, AStopDuringItsFirstRootMoveFinishesThatMoveAtOnce) {
+  const Position position = PositionFromFen(kCrowded);
+  for (const std::uint32_t threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    bool ended = false;
+    const std::string out = CaptureStdout([&] {
+      BackgroundSearch search(position, threads);
+      std::this_thread::sleep_for(200ms);
+      search.control.Stop();
+      ended = search.EndsWithin(10s);
+    });
+    EXPECT_TRUE(ended);
+    const std::vector<std::string> infos = CheckSearchOutput(out);
+    ASSERT_EQ(infos.size(), 1u) << out;
+    EXPECT_EQ(InfoField(infos[0], "pv"), "c8b8") << out;
+    EXPECT_EQ(BestMoveOf(out), "c8b8") << out;
+  }
 }
 
 TEST(SearchStopVote, OnlyTheLastWorkersVoteClearsKeepSearching) {
   for (const std::uint32_t workers : {2u, 4u}) {
     SCOPED_TRACE(workers);
-    KeepSearching = true;
-    ThreadSharedData shared(workers, true);
+    SearchControl control;
+    ThreadSharedData shared(workers, true, control);
     // Every worker but the last votes, some more than once, and a vote from no worker
     // of this search counts for none.
     for (std::uint32_t i = 0; i + 1 < workers; ++i) {
       shared.ReportWantsToStop(i);
       shared.ReportWantsToStop(i);
-      EXPECT_TRUE(KeepSearching) << "after the vote of worker " << i;
+      EXPECT_TRUE(control.KeepSearching()) << "after the vote of worker " << i;
     }
     shared.ReportWantsToStop(workers);
-    EXPECT_TRUE(KeepSearching);
+    EXPECT_TRUE(control.KeepSearching());
     shared.ReportWantsToStop(workers - 1);
-    EXPECT_FALSE(KeepSearching);
+    EXPECT_FALSE(control.KeepSearching());
   }
 }
 

@@ -39,7 +39,8 @@ class TablebaseSearch : public ::testing::Test {
   };
   static Step ProbeStep(Position& position, unsigned distanceFromRoot) {
     SearchData locals;
-    ThreadSharedData shared(1, true);
+    SearchControl control;
+    ThreadSharedData shared(1, true, control);
     SearchResult result;
     const bool decided = ProbeTablebases(position, distanceFromRoot, position.CurrentTurn == WHITE ? 1 : -1, locals,
                                          shared, result);
@@ -102,7 +103,8 @@ TEST(TablebaseGates, WithNoTablesRegisteredNothingProbes) {
   for (unsigned distance : {0u, 1u}) {
     Position position = PositionFromFen(kQueenWins);
     SearchData locals;
-    ThreadSharedData shared(1, true);
+    SearchControl control;
+    ThreadSharedData shared(1, true, control);
     SearchResult result;
     EXPECT_FALSE(ProbeTablebases(position, distance, 1, locals, shared, result)) << distance;
     EXPECT_EQ(position.TbHits, 0u) << distance;
@@ -176,7 +178,8 @@ TEST_F(TablebaseSearch, GatesPassUpToTheLargestTableWithoutCastlingRights) {
 TEST_F(TablebaseSearch, EveryHitCountsAndTheSharedTotalMovesBy4096) {
   Position position = PositionFromFen(kQueenWins);
   SearchData locals;
-  ThreadSharedData shared(1, true);
+  SearchControl control;
+  ThreadSharedData shared(1, true, control);
   SearchResult result;
   position.TbHits = 4094;
   ASSERT_TRUE(ProbeTablebases(position, 1, 1, locals, shared, result));

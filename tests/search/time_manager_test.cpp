@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "search/keep_searching.h"
+#include "search/search_control.h"
 
 namespace {
 
@@ -20,20 +20,20 @@ std::int64_t FakeClock() {
 class TimeManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KeepSearching = true;
     fakeNow = 1'000'000;
     clockReads = 0;
   }
-  void TearDown() override { KeepSearching = false; }
 
   // Whether the time is up after `elapsed` ms for the given limits.
-  static bool UpAfter(std::int32_t maxTime, std::int32_t allocated, std::int64_t elapsed) {
+  bool UpAfter(std::int32_t maxTime, std::int32_t allocated, std::int64_t elapsed) {
     SearchTimeManage t(FakeClock);
     fakeNow = 1'000'000;
-    t.StartSearch(maxTime, allocated);
+    t.StartSearch(maxTime, allocated, control);
     fakeNow += elapsed;
     return !t.ContinueSearch();
   }
+
+  SearchControl control;
 };
 
 TEST_F(TimeManagerTest, EndsAfterTheSmallerOfAllocatedAndMaximumLessBuffer) {
@@ -54,7 +54,7 @@ TEST_F(TimeManagerTest, EndsAfterTheSmallerOfAllocatedAndMaximumLessBuffer) {
 
 TEST_F(TimeManagerTest, AbortSearchReadsTheClockOnlyAtItsNodeCounts) {
   SearchTimeManage t(FakeClock);
-  t.StartSearch(100000, 100000);
+  t.StartSearch(100000, 100000, control);
   for (std::uint64_t nodes : {0ull, 1ull, 16383ull, 16384ull, 17408ull}) {
     clockReads = 0;
     EXPECT_FALSE(t.AbortSearch(nodes));
@@ -73,29 +73,32 @@ TEST_F(TimeManagerTest, AbortSearchReadsTheClockOnlyAtItsNodeCounts) {
   EXPECT_TRUE(t.TimeUp());
 }
 
-TEST_F(TimeManagerTest, ClearedFlagStopsAtOnceAndTheStopIsLatched) {
+TEST_F(TimeManagerTest, OnlyItsOwnSearchsStopEndsIt) {
+  SearchControl other;
   SearchTimeManage t(FakeClock);
-  t.StartSearch(100000, 100000);
-  EXPECT_TRUE(t.ContinueSearch());
-  KeepSearching = false;
+  t.StartSearch(100000, 100000, control);
+  other.Stop();
+  EXPECT_TRUE(t.ContinueSearch()) << "stopped by another search";
+  EXPECT_FALSE(t.AbortSearch(16385));
+  control.Stop();
   EXPECT_TRUE(t.AbortSearch(16385));  // whatever the node count and the clock
-  // A new search raising the flag again must not revive this one.
-  KeepSearching = true;
-  EXPECT_TRUE(t.AbortSearch(16385));
   EXPECT_TRUE(t.AbortSearch(0));
   EXPECT_FALSE(t.ContinueSearch());
   EXPECT_FALSE(t.TimeUp());
 
-  SearchTimeManage fresh(FakeClock);
-  fresh.StartSearch(100000, 100000);
-  KeepSearching = false;
-  EXPECT_FALSE(fresh.ContinueSearch());
+  // The completed stop vote ends it the same way.
+  SearchControl voted;
+  SearchTimeManage v(FakeClock);
+  v.StartSearch(100000, 100000, voted);
+  voted.ClearKeepSearching();
+  EXPECT_TRUE(v.AbortSearch(16385));
+  EXPECT_FALSE(v.ContinueSearch());
 }
 
 TEST_F(TimeManagerTest, ElapsedCountsFromStartSearch) {
   SearchTimeManage t(FakeClock);
   fakeNow = 5;
-  t.StartSearch(1000, 1000);
+  t.StartSearch(1000, 1000, control);
   fakeNow = 1505;
   EXPECT_EQ(t.ElapsedMs(), 1500);
 }

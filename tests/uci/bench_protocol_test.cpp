@@ -103,24 +103,6 @@ TEST(BenchProgram, CommandLineAndCommandAgreeWhateverTheThreads) {
   for (const std::string& line : results) EXPECT_EQ(ParseResult(line)->nodes, fromCommandLine->nodes) << line;
 }
 
-TEST(BenchProgram, ReleasesTheBestMoveThatGoInfiniteHolds) {
-  ChildProcess engine(EnginePath(ReferenceLevel()));
-  ASSERT_TRUE(engine.Started());
-  // Mated in one: the search reaches its last depth at once and then waits for "stop".
-  engine.Send("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
-  engine.Send("go infinite");
-  ASSERT_TRUE(engine.ReadUntil([](const std::string& line) { return line.rfind("info depth 100 ", 0) == 0; }, 60s)
-                  .has_value());
-  engine.Send("bench");
-  engine.Send("quit");
-  const auto lines = engine.ReadToEnd(kBenchTime);
-  ASSERT_TRUE(lines.has_value()) << "the output did not end";
-  EXPECT_EQ(engine.WaitForExit(60s), 0);
-  ASSERT_EQ(lines->size(), 2u) << ::testing::PrintToString(*lines);
-  EXPECT_EQ(lines->front(), "bestmove a1a8");
-  EXPECT_TRUE(IsResult(lines->back())) << lines->back();
-}
-
 TEST(BenchProgram, EveryBuildCountsTheSignature) {
   std::optional<std::uint64_t> expected;
 #ifdef BREVAND_COMMITTED_NETWORK

@@ -62,76 +62,79 @@ TEST(ReadGoLimits, ReadsNumbersAsAStreamDoes) {
       {"ponder wtime 1000", Limits(1000, 0, 0, 0, 0, 0, 0)},
       {"searchmoves e2e4 d2d4 nodes 500 btime 10", Limits(0, 10, 0, 0, 0, 0, 0)},
       // "infinite" and "movetime" overwrite each other; the later one decides.
-      {"infinite", Limits(0, 0, 0, 0, kMax, 0, 0, true)},
+      {"infinite", Limits(0, 0, 0, 0, 0, 0, 0, true)},
       {"infinite movetime 500", Limits(0, 0, 0, 0, 500, 0, 0)},
       {"infinite movetime 2147483647", Limits(0, 0, 0, 0, kMax, 0, 0)},
       {"infinite movetime abc", Limits(0, 0, 0, 0, 0, 0, 0)},
-      {"infinite movetime", Limits(0, 0, 0, 0, kMax, 0, 0, true)},
-      {"movetime 500 infinite", Limits(0, 0, 0, 0, kMax, 0, 0, true)},
-      {"movetime 100infinite", Limits(0, 0, 0, 0, kMax, 0, 0, true)},
-      {"infinite depth 5", Limits(0, 0, 0, 0, kMax, 0, 5, true)},
+      {"infinite movetime", Limits(0, 0, 0, 0, 0, 0, 0, true)},
+      {"movetime 500 infinite", Limits(0, 0, 0, 0, 500, 0, 0, true)},
+      {"movetime 100infinite", Limits(0, 0, 0, 0, 100, 0, 0, true)},
+      {"infinite depth 5", Limits(0, 0, 0, 0, 0, 0, 5, true)},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.words), c.expected) << "go " << c.words;
 }
 
 TEST(ChooseSearch, TakesTheFirstRowThatAppliesWithoutOverflow) {
+  constexpr SearchKind D = SearchKind::ToDepth;
+  constexpr SearchKind T = SearchKind::Timed;
+  constexpr SearchKind I = SearchKind::Infinite;
   struct Case {
     const char* words;
     bool white;
-    bool toDepth;
+    SearchKind kind;
     std::int32_t depth;
     std::int32_t maxTime;
     std::int32_t allocatedTime;
-    bool untilStop = false;
   };
   const Case cases[] = {
-      {"", true, false, 0, 0, 0},
-      {"depth 6 movetime 100", true, true, 6, 0, 0},
-      {"depth -5 wtime 1000", false, true, -5, 0, 0},
-      {"movetime 500 wtime 1000 movestogo 5", true, false, 0, 500, 500},
-      {"infinite", false, false, 0, kMax, kMax, true},
-      {"movetime 2147483647", true, false, 0, kMax, kMax, false},
-      {"movetime 500 infinite", true, false, 0, kMax, kMax, true},
-      {"infinite movetime 500", true, false, 0, 500, 500, false},
+      {"", true, T, 0, 0, 0},
+      {"depth 6 movetime 100", true, D, 6, 0, 0},
+      {"depth -5 wtime 1000", false, D, -5, 0, 0},
+      {"movetime 500 wtime 1000 movestogo 5", true, T, 0, 500, 500},
+      {"infinite", false, I, 0, kMax, kMax},
+      {"movetime 2147483647", true, T, 0, kMax, kMax},
+      {"movetime 500 infinite", true, I, 0, kMax, kMax},
+      {"infinite movetime 500", true, T, 0, 500, 500},
+      {"infinite movetime", true, I, 0, kMax, kMax},
+      {"infinite movetime abc wtime 500", true, T, 0, 0, 0},
       // A depth wins over "infinite": it ends at its depth.
-      {"infinite depth 5", true, true, 5, 0, 0, false},
-      {"wtime 10000 movestogo 9", true, false, 0, 10000, 1500},
-      {"wtime 1000 movestogo 1", true, false, 0, 1000, 750},
-      {"wtime 60000 winc 1000", true, false, 0, 60000, 4750},
-      {"wtime 60000 winc 1000", false, false, 0, 0, 0},
-      {"wtime 60000 btime 60000", false, false, 0, 60000, 3000},
-      {"wtime -25", true, false, 0, -25, -1},
-      {"btime -1000 movestogo -3", false, false, 0, -1000, 750},
+      {"infinite depth 5", true, D, 5, 0, 0},
+      {"wtime 10000 movestogo 9", true, T, 0, 10000, 1500},
+      {"wtime 1000 movestogo 1", true, T, 0, 1000, 750},
+      {"wtime 60000 winc 1000", true, T, 0, 60000, 4750},
+      {"wtime 60000 winc 1000", false, T, 0, 0, 0},
+      {"wtime 60000 btime 60000", false, T, 0, 60000, 3000},
+      {"wtime -25", true, T, 0, -25, -1},
+      {"btime -1000 movestogo -3", false, T, 0, -1000, 750},
       // No division by zero: -1 moves to go gets the share of one move.
-      {"wtime 1000 movestogo -1", true, false, 0, 1000, 1500},
-      {"wtime 1000 movestogo 2147483647", true, false, 0, 1000, 0},
+      {"wtime 1000 movestogo -1", true, T, 0, 1000, 1500},
+      {"wtime 1000 movestogo 2147483647", true, T, 0, 1000, 0},
       // Products and sums beyond int32 are clamped.
-      {"wtime 2000000000 movestogo 1", true, false, 0, 2000000000, 1500000000},
-      {"wtime 2147483647 movestogo -2", true, false, 0, kMax, kMin},
-      {"wtime -2147483648 movestogo -2", true, false, 0, kMin, kMax},
-      {"wtime 16 winc 2147483647", true, false, 0, 16, kMax},
-      {"btime -2147483648 binc -2147483648", false, false, 0, kMin, kMin},
+      {"wtime 2000000000 movestogo 1", true, T, 0, 2000000000, 1500000000},
+      {"wtime 2147483647 movestogo -2", true, T, 0, kMax, kMin},
+      {"wtime -2147483648 movestogo -2", true, T, 0, kMin, kMax},
+      {"wtime 16 winc 2147483647", true, T, 0, 16, kMax},
+      {"btime -2147483648 binc -2147483648", false, T, 0, kMin, kMin},
       // Below a second the clock rows keep a reserve of up to 100 ms off the maximum;
       // a fixed time per move keeps none.
-      {"wtime 999 winc 10", true, false, 0, 899, 72},
-      {"wtime 1000 winc 10", true, false, 0, 1000, 72},
-      {"wtime 300 winc 10", true, false, 0, 200, 28},
-      {"btime 200 binc 50", false, false, 0, 100, 62},
-      {"wtime 150 winc 10", true, false, 0, 100, 19},
-      {"wtime 101", true, false, 0, 100, 5},
-      {"wtime 100 winc 10", true, false, 0, 100, 16},
-      {"wtime 40 winc 10", true, false, 0, 40, 12},
-      {"wtime 500 movestogo 1", true, false, 0, 400, 375},
-      {"movetime 150", true, false, 0, 150, 150},
+      {"wtime 999 winc 10", true, T, 0, 899, 72},
+      {"wtime 1000 winc 10", true, T, 0, 1000, 72},
+      {"wtime 300 winc 10", true, T, 0, 200, 28},
+      {"btime 200 binc 50", false, T, 0, 100, 62},
+      {"wtime 150 winc 10", true, T, 0, 100, 19},
+      {"wtime 101", true, T, 0, 100, 5},
+      {"wtime 100 winc 10", true, T, 0, 100, 16},
+      {"wtime 40 winc 10", true, T, 0, 40, 12},
+      {"wtime 500 movestogo 1", true, T, 0, 400, 375},
+      {"movetime 150", true, T, 0, 150, 150},
   };
   for (const Case& c : cases) {
     const SearchPlan plan = ChooseSearch(Read(c.words), c.white);
     SCOPED_TRACE(std::string("go ") + c.words + (c.white ? ", white" : ", black"));
-    EXPECT_EQ(plan.toDepth, c.toDepth);
+    EXPECT_EQ(plan.kind, c.kind);
     EXPECT_EQ(plan.depth, c.depth);
     EXPECT_EQ(plan.maxTime, c.maxTime);
     EXPECT_EQ(plan.allocatedTime, c.allocatedTime);
-    EXPECT_EQ(plan.untilStop, c.untilStop);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -16,6 +17,8 @@
 
 #include "board/bitboard.h"
 #include "board/move_generation.h"
+#include "board/move_list.h"
+#include "board/position.h"
 #include "board/zobrist.h"
 #include "platform/available_memory.h"
 #include "support/child_process.h"
@@ -241,16 +244,21 @@ TEST_P(Protocol, EveryCommandThatStopsSearchesReleasesAHeldBestMove) {
   struct Case {
     const char* command;  // nullptr: the end of input
     bool ends;
+    bool benchResult;  // the command's own result comes after the bestmove
   };
   const Case cases[] = {
-      {"stop", false},
-      {"setoption name Hash value 4", false},
-      {"setoption name SyzygyPath value <empty>", false},
-      {"quit", true},
-      {nullptr, true},
+      {"stop", false, false},
+      {"setoption name Hash value 4", false, false},
+      {"setoption name SyzygyPath value <empty>", false, false},
+      {"bench", false, true},
+      {"quit", true, false},
+      {nullptr, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command ? c.command : "end of input");
+#ifdef BREVAND_THREAD_SANITIZE_BUILD
+    if (c.benchResult) continue;
+#endif
     auto engine = Launch();
     engine->Send(kMateInOne);
     engine->Send("go infinite");
@@ -263,7 +271,12 @@ TEST_P(Protocol, EveryCommandThatStopsSearchesReleasesAHeldBestMove) {
       EXPECT_EQ(Finish(*engine), Lines{"bestmove a1a8"});
     } else {
       EXPECT_EQ(UntilBestMove(*engine), Lines{"bestmove a1a8"});
-      EXPECT_EQ(Sync(*engine), Lines{"readyok"});
+      const Lines rest = Sync(*engine);
+      ASSERT_EQ(rest.size(), c.benchResult ? 2u : 1u) << ::testing::PrintToString(rest);
+      if (c.benchResult) {
+        EXPECT_TRUE(std::regex_match(rest.front(), std::regex("[0-9]+ nodes [0-9]+ nps"))) << rest.front();
+      }
+      EXPECT_EQ(rest.back(), "readyok");
       EXPECT_EQ(Quit(*engine), Lines{});
     }
   }
@@ -469,6 +482,206 @@ TEST_P(Protocol, HashBeyondMemoryIsRefusedAndTheOldTableServes) {
   EXPECT_EQ(Quit(*engine), Lines{});
 }
 
+// Queens everywhere: the only legal move, c8b8, takes many seconds to search at depth 1,
+// most of them in the quiescence search of the captures.
+const char* const kCrowded = "position fen 2K1QNQ1/n1rq1q2/6nq/1BQ3Q1/3QqQ2/qqNRb1q1/2Q1QB1R/kqrqb2Q w - - 0 1";
+
+// However long the first iteration would take, a clock that runs out and "stop" and
+// "quit" end it at once, and it still reports what it searched.
+TEST_P(Protocol, CrowdedPositionAnswersInTime) {
+  struct Case {
+    const char* go;
+    const char* end;  // sent 300 ms after "go"; nullptr: nothing
+  };
+  const Case cases[] = {{"go movetime 10", nullptr}, {"go infinite", "stop"}, {"go infinite", "quit"}};
+  for (const char* threads : {"1", "4"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.go) + ", then " + (c.end ? c.end : "nothing") + ", Threads " + threads);
+      auto engine = Launch();
+      engine->Send(std::string("setoption name Threads value ") + threads);
+      engine->Send(kCrowded);
+      engine->Send(c.go);
+      auto asked = std::chrono::steady_clock::now();
+      if (c.end) {
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(Count(Sync(*engine), IsBestMove), 0) << "ended before " << c.end;
+        asked = std::chrono::steady_clock::now();
+        engine->Send(c.end);
+      }
+      Lines seen;
+      const auto lines = engine->ReadUntil(IsBestMove, kReply, &seen);
+      ASSERT_TRUE(lines.has_value()) << ::testing::PrintToString(seen);
+      EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+      ASSERT_EQ(lines->size(), 2u) << ::testing::PrintToString(*lines);
+      EXPECT_TRUE(IsInfoLineFormat(lines->front())) << lines->front();
+      EXPECT_EQ(lines->front().rfind("info depth 1 ", 0), 0u) << lines->front();
+      EXPECT_EQ(InfoField(lines->front(), "pv"), "c8b8") << lines->front();
+      EXPECT_EQ(lines->back(), "bestmove c8b8");
+      if (c.end && std::string(c.end) == "quit") {
+        EXPECT_EQ(Finish(*engine), Lines{});
+      } else {
+        EXPECT_EQ(Quit(*engine), Lines{});
+      }
+    }
+  }
+}
+
+// The level the stop races run on: the fastest one built (the races lie in code that
+// every level shares).
+std::string RaceLevel() {
+  const std::vector<std::string> levels = BuiltLevels();
+  for (const std::string& level : levels)
+    if (level == "avx2-bmi2") return level;
+  return levels.front();
+}
+
+// The legal moves of the position that a "position" line sets, found by the engine's
+// own command loop run here.
+std::set<std::string> LegalMovesAfter(const std::string& positionLine) {
+  static std::once_flag tables;
+  std::call_once(tables, [] {
+    ZobristInit();
+    BBInit();
+  });
+  Session session;
+  std::istringstream input(positionLine + "\n");
+  RunCommandLoop(input, session);
+  MoveList moves;
+  LegalMoves(session.position, moves);
+  std::set<std::string> texts;
+  for (const Move move : moves) {
+    std::string text;
+    move.Print(text);
+    texts.insert(text);
+  }
+  return texts;
+}
+
+// Commands that a GUI stepping through a game writes in one go, without waiting for a
+// "bestmove": every search that runs or holds its answer when a "stop" or the next "go"
+// is read must answer at once, each answer in the order of the "go"s and legal in its
+// own position, and a later search must not be stopped by an earlier one.
+struct StopRace {
+  const char* name;
+  Lines held;   // sent first: a search that reaches its last depth and holds its answer
+  Lines burst;  // written at once
+  bool lastRunsUntilStop;  // the burst ends with a "go infinite", which the test stops
+};
+
+const StopRace kStopRaces[] = {
+    {"StopThenGoInfinite",
+     {},
+     {"position startpos", "go infinite", "stop", "position startpos moves e2e4", "go infinite"},
+     true},
+    // The stopped search's own clock and stop vote must not reach the next search.
+    {"StopTimedThenGoInfinite",
+     {},
+     {"position startpos", "go wtime 1000 btime 1000", "stop", "position startpos moves e2e4", "go infinite"},
+     true},
+    {"HeldThenGoDepthAndStop", {kMateInOne, "go infinite"}, {"position startpos", "go depth 3", "stop"}, false},
+    {"HeldThenGoInfinite", {kMateInOne, "go infinite"}, {"position startpos moves e2e4", "go infinite"}, true},
+};
+
+#ifdef BREVAND_SANITIZE_BUILD
+constexpr int kRaceRepetitions = 6;
+#else
+constexpr int kRaceRepetitions = 30;
+#endif
+
+// Long enough after its start that the stopped search's clock (50 ms of 1000) has run
+// out and its vote has been cast.
+constexpr std::int64_t kLiveMs = 100;
+
+class StopRaces : public ::testing::TestWithParam<std::tuple<int, StopRace>> {};
+
+TEST_P(StopRaces, EveryGoGetsOneLegalBestMoveInOrder) {
+  const auto& [threads, race] = GetParam();
+  // The position of every "go", in order.
+  std::vector<std::set<std::string>> legal;
+  std::string positionLine = "position startpos";
+  for (const Lines* lines : {&race.held, &race.burst}) {
+    for (const std::string& line : *lines) {
+      if (line.rfind("position ", 0) == 0) positionLine = line;
+      if (line.rfind("go", 0) == 0) legal.push_back(LegalMovesAfter(positionLine));
+    }
+  }
+  const std::size_t goes = legal.size();
+
+  ChildProcess engine(EnginePath(RaceLevel()));
+  ASSERT_TRUE(engine.Started());
+  ASSERT_EQ(engine.ReadLine(kReply), StartupLineOf(RaceLevel()));
+  engine.Send("setoption name Threads value " + std::to_string(threads));
+
+  for (int run = 0; run < kRaceRepetitions; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    Lines all;
+    Lines seen;
+    if (!race.held.empty()) {
+      for (const std::string& line : race.held) engine.Send(line);
+      const auto held = engine.ReadUntil(IsDeepestInfo, kReply, &seen);
+      ASSERT_TRUE(held.has_value()) << ::testing::PrintToString(seen);
+      all = *held;
+    }
+    std::string burst;
+    for (const std::string& line : race.burst) burst += line + "\n";
+    engine.SendRaw(burst);
+
+    long answered = Count(all, IsBestMove);
+    if (race.lastRunsUntilStop) {
+      // Every earlier search answers without a further "stop", and the last one goes on
+      // searching: it still reports iterations well after the earlier ones have ended.
+      const auto running = engine.ReadUntil(
+          [&](const std::string& line) {
+            if (IsBestMove(line)) ++answered;
+            return answered == static_cast<long>(goes) - 1 && IsInfo(line) &&
+                   std::stoll(InfoField(line, "time")) >= kLiveMs;
+          },
+          kReply, &seen);
+      ASSERT_TRUE(running.has_value()) << ::testing::PrintToString(seen);
+      all.insert(all.end(), running->begin(), running->end());
+      engine.Send("stop");
+    }
+    seen.clear();
+    const auto rest = engine.ReadUntil(
+        [&](const std::string& line) { return IsBestMove(line) && ++answered == static_cast<long>(goes); }, kReply,
+        &seen);
+    ASSERT_TRUE(rest.has_value()) << ::testing::PrintToString(all) << ::testing::PrintToString(seen);
+    all.insert(all.end(), rest->begin(), rest->end());
+    // Nothing more: one answer per "go".
+    engine.Send("isready");
+    ASSERT_EQ(engine.ReadUntilLine("readyok", kReply), Lines{"readyok"});
+
+    // Each search's lines: depths 1, 2, 3, ... from one search alone, then its answer,
+    // legal in its own position.
+    std::size_t search = 0;
+    int depth = 0;
+    for (const std::string& line : all) {
+      if (IsInfo(line)) {
+        EXPECT_EQ(InfoField(line, "depth"), std::to_string(depth + 1)) << "search " << search << ": " << line;
+        depth = std::stoi(InfoField(line, "depth"));
+        continue;
+      }
+      ASSERT_TRUE(IsBestMoveLineFormat(line)) << line;
+      ASSERT_LT(search, goes);
+      EXPECT_GE(depth, 1) << "search " << search << " answered without an iteration";
+      EXPECT_TRUE(legal[search].count(Words(line)[1])) << "search " << search << ": " << line;
+      ++search;
+      depth = 0;
+    }
+    EXPECT_EQ(search, goes);
+  }
+
+  // No search is left running after the last answer.
+  const long long before = engine.CpuMs();
+  std::this_thread::sleep_for(500ms);
+  const long long after = engine.CpuMs();
+  ASSERT_GE(before, 0);
+  EXPECT_LT(after - before, 150) << "ms of processor time in 500 ms";
+  engine.Send("quit");
+  EXPECT_TRUE(engine.ReadToEnd(kReply).has_value());
+  EXPECT_EQ(engine.WaitForExit(kReply), 0);
+}
+
 // Lines a GUI or a person may send by mistake. After each the engine answers "isready",
 // and a search it started ends with one "bestmove" (after "stop" where its time is long).
 struct Malformed {
@@ -552,27 +765,6 @@ TEST_P(MalformedLines, EngineGoesOn) {
   EXPECT_EQ(replies, expected);
 }
 
-// The legal moves of the position that a "position" line sets, found by the engine's
-// own command loop run here.
-std::set<std::string> LegalMovesAfter(const std::string& positionLine) {
-  static std::once_flag tables;
-  std::call_once(tables, [] {
-    ZobristInit();
-    BBInit();
-  });
-  Session session;
-  std::istringstream input(positionLine + "\n");
-  RunCommandLoop(input, session);
-  MoveList moves;
-  LegalMoves(session.position, moves);
-  std::set<std::string> texts;
-  for (const Move move : moves) {
-    std::string text;
-    move.Print(text);
-    texts.insert(text);
-  }
-  return texts;
-}
 
 std::string Repeated(const std::string& moves, int times) {
   std::string text;
@@ -618,6 +810,12 @@ TEST_P(Protocol, DrawnRootsAnswerWithALegalMove) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Protocol, ::testing::ValuesIn(BuiltLevels()),
                          [](const auto& info) { return LevelTestName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Threads, StopRaces, ::testing::Combine(::testing::Values(1, 4), ::testing::ValuesIn(kStopRaces)),
+                         [](const auto& info) {
+                           return std::string(std::get<1>(info.param).name) + "_Threads" +
+                                  std::to_string(std::get<0>(info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Levels, MalformedLines,
                          ::testing::Combine(::testing::ValuesIn(BuiltLevels()), ::testing::ValuesIn(kMalformed)),

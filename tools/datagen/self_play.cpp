@@ -9,8 +9,8 @@
 #include "board/move_generation.h"
 #include "board/move_list.h"
 #include "board/mt19937_64.h"
-#include "search/keep_searching.h"
 #include "search/score.h"
+#include "search/search_control.h"
 #include "search/search_data.h"
 #include "search/search_threads.h"
 #include "search/thread_shared_data.h"
@@ -38,9 +38,9 @@ void PrepareSearchData(SearchData& locals) {
 
 // One fixed-depth search on a private copy, as "go depth" does but keeping the table.
 SearchOutcome SearchMove(const Position& position, Position& copy, SearchData& locals, std::int32_t depth) {
-  KeepSearching = true;
   copy = position;
-  ThreadSharedData sharedData(1, true);
+  SearchControl control;
+  ThreadSharedData sharedData(1, true, control);
   PrepareSearchData(locals);
   SearchPosition(copy, sharedData, 0, kNoTimeLimit, kNoTimeLimit, depth, locals);
   return {sharedData.GetBestMove(), sharedData.GetAspirationScore(), copy.NodeCount - position.NodeCount};

@@ -1,3 +1,0 @@
-#include "search/keep_searching.h"
-
-std::atomic<bool> KeepSearching{false};
