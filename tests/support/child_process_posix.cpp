@@ -1,4 +1,5 @@
 #include "support/child_process.h"
+#include "support/process_wait_posix.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -115,17 +116,8 @@ bool ChildProcess::Fill(Clock::time_point deadline) {
 
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
   if (id_ <= 0) return std::nullopt;
-  const Clock::time_point deadline = Clock::now() + timeout;
-  while (!reaped_) {
-    const pid_t done = waitpid(static_cast<pid_t>(id_), &status_, WNOHANG);
-    if (done == id_) {
-      reaped_ = true;
-      break;
-    }
-    if (done < 0 && errno != EINTR) return std::nullopt;
-    if (Clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  if (!reaped_ && !ReapBefore(static_cast<pid_t>(id_), Clock::now() + timeout, status_)) return std::nullopt;
+  reaped_ = true;
   if (!WIFEXITED(status_)) return std::nullopt;
   return WEXITSTATUS(status_);
 }

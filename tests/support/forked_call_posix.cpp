@@ -1,4 +1,5 @@
 #include "support/forked_call.h"
+#include "support/process_wait_posix.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,17 +27,9 @@ void ForkedCall::Terminate() {
 
 std::optional<int> ForkedCall::WaitForExit(std::chrono::milliseconds timeout) {
   if (id_ <= 0) return std::nullopt;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!reaped_) {
-    const pid_t done = waitpid(static_cast<pid_t>(id_), &status_, WNOHANG);
-    if (done == id_) {
-      reaped_ = true;
-      break;
-    }
-    if (done < 0 && errno != EINTR) return std::nullopt;
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  if (!reaped_ && !ReapBefore(static_cast<pid_t>(id_), std::chrono::steady_clock::now() + timeout, status_))
+    return std::nullopt;
+  reaped_ = true;
   if (!WIFEXITED(status_)) return std::nullopt;
   return WEXITSTATUS(status_);
 }

@@ -1,4 +1,5 @@
 #include "support/run_program.h"
+#include "support/process_wait_posix.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -61,18 +62,13 @@ RunResult RunProgram(const std::string& program, const std::string& input, const
   if (error == 0) {
     const auto deadline = std::chrono::steady_clock::now() + options.deadline;
     int raw = 0;
-    while (true) {
-      const pid_t done = waitpid(pid, &raw, WNOHANG);
-      if (done == pid || (done < 0 && errno != EINTR)) break;
-      if (std::chrono::steady_clock::now() >= deadline) {
-        overran = true;
-        kill(-pid, SIGKILL);
-        waitpid(pid, &raw, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool ended = ReapBefore(pid, deadline, raw);
+    if (!ended) {
+      overran = std::chrono::steady_clock::now() >= deadline;
+      kill(-pid, SIGKILL);
+      waitpid(pid, &raw, 0);
     }
-    if (!overran && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+    if (ended && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
   }
   std::ifstream file(out, std::ios::binary);
   std::stringstream text;
