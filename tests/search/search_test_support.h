@@ -14,6 +14,7 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "search/transposition_table.h"
+#include "support/engine/legal_move_texts.h"
 #include "support/info_line.h"
 
 // The start-up order of the program: tables first, then the 1 MB hash table.
@@ -64,19 +65,6 @@ inline Position PositionOf(const DrawnRoot& root) {
   Position position = PositionFromFen(root.fen);
   for (const char* move : root.moves) EXPECT_TRUE(position.ApplyMove(std::string_view(move))) << root.name << move;
   return position;
-}
-
-// The coordinate texts of the position's legal moves.
-inline std::set<std::string> LegalMoveTexts(const Position& position) {
-  MoveList moves;
-  LegalMoves(position, moves);
-  std::set<std::string> texts;
-  for (const Move move : moves) {
-    std::string text;
-    move.Print(text);
-    texts.insert(text);
-  }
-  return texts;
 }
 
 // An "info" line without the fields that depend on the clock.

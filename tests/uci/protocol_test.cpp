@@ -22,6 +22,7 @@
 #include "board/zobrist.h"
 #include "platform/available_memory.h"
 #include "support/child_process.h"
+#include "support/engine/legal_move_texts.h"
 #include "support/info_line.h"
 #include "support/programs.h"
 #include "support/test_data.h"
@@ -546,15 +547,7 @@ std::set<std::string> LegalMovesAfter(const std::string& positionLine) {
   Session session;
   std::istringstream input(positionLine + "\n");
   RunCommandLoop(input, session);
-  MoveList moves;
-  LegalMoves(session.position, moves);
-  std::set<std::string> texts;
-  for (const Move move : moves) {
-    std::string text;
-    move.Print(text);
-    texts.insert(text);
-  }
-  return texts;
+  return LegalMoveTexts(session.position);
 }
 
 // Commands that a GUI stepping through a game writes in one go, without waiting for a
