@@ -4,7 +4,6 @@
 
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -33,16 +33,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &errors, 0, TRUE,
                   DUPLICATE_SAME_ACCESS);
 
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inputRead;
-  startup.hStdOutput = outputWrite;
-  startup.hStdError = errors;
   PROCESS_INFORMATION info{};
-  std::string commandLine = windows_command_line::CommandLine(program, arguments);
-  const bool created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &info);
+  const bool created = windows_command_line::StartChild(program, arguments, inputRead, outputWrite, errors, info);
   CloseHandle(inputRead);
   CloseHandle(outputWrite);
   if (errors) CloseHandle(errors);

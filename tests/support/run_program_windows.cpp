@@ -43,15 +43,7 @@ RunResult RunProgram(const std::string& program, const std::string& input, const
     const HANDLE stdinFile = OpenInherited(in, GENERIC_READ, OPEN_EXISTING);
     const HANDLE stdoutFile = OpenInherited(out, GENERIC_WRITE, CREATE_ALWAYS);
     if (stdinFile != INVALID_HANDLE_VALUE && stdoutFile != INVALID_HANDLE_VALUE) {
-      STARTUPINFOA startup{};
-      startup.cb = sizeof startup;
-      startup.dwFlags = STARTF_USESTDHANDLES;
-      startup.hStdInput = stdinFile;
-      startup.hStdOutput = stdoutFile;
-      startup.hStdError = stdoutFile;
-      std::string commandLine = windows_command_line::CommandLine(program, options.arguments);
-      created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                               &info);
+      created = windows_command_line::StartChild(program, options.arguments, stdinFile, stdoutFile, stdoutFile, info);
     }
     if (stdinFile != INVALID_HANDLE_VALUE) CloseHandle(stdinFile);
     if (stdoutFile != INVALID_HANDLE_VALUE) CloseHandle(stdoutFile);

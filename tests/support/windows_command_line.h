@@ -3,6 +3,8 @@
 // What the Windows implementations of ChildProcess and RunProgram share: the
 // command line of a child and the lock under which children are made.
 
+#include <windows.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,6 +38,20 @@ inline std::string CommandLine(const std::string& program, const std::vector<std
     line += Quote(argument);
   }
   return line;
+}
+
+// Starts the program with the given inheritable handles as its standard input, output
+// and error; false when it cannot be started. The caller holds CreationLock.
+inline bool StartChild(const std::string& program, const std::vector<std::string>& arguments, HANDLE input,
+                       HANDLE output, HANDLE errors, PROCESS_INFORMATION& info) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = errors;
+  std::string commandLine = CommandLine(program, arguments);
+  return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
 }
 
 // A child inherits every inheritable handle of its parent: while one test thread
