@@ -27,6 +27,9 @@ std::string PathInDirectory(const std::string& directory, const std::string& fil
 // Opens `path` for reading while others may read it too. A missing file and a
 // folder are refused; on POSIX systems so is, without blocking, anything else
 // that is not a regular file (a FIFO, a device). The result is then not open.
+// POSIX systems take the path's bytes as they are. Windows reads a path as UTF-8
+// when it is UTF-8 with letters beyond ASCII (IsNonAsciiUtf8), otherwise in the
+// system's code page, and refuses one of MAX_PATH characters or more either way.
 ReadOnlyFile OpenReadOnly(const std::string& path);
 
 inline bool IsOpen(const ReadOnlyFile& file) { return file.handle != -1; }

@@ -2,11 +2,45 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <string>
+
+#include "platform/path_text.h"
+
 namespace platform {
 
 namespace {
 
 HANDLE HandleOf(const ReadOnlyFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+// The UTF-8 path in UTF-16; empty when it does not convert or is too long. The
+// limit is the one the code-page calls keep (MAX_PATH with its string end), so a
+// path is found or not whichever way its name is sent, on every Windows: some
+// lift the limit for the wide calls. (No UTF-8 text of 3 * MAX_PATH bytes or
+// more has fewer UTF-16 units than MAX_PATH, and the check keeps the length in
+// an int.)
+std::wstring WidePath(const std::string& path) {
+  if (path.size() >= 3 * MAX_PATH) return {};
+  const int bytes = static_cast<int>(path.size());
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), bytes, nullptr, 0);
+  if (length <= 0 || length >= MAX_PATH) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), bytes, wide.data(), length) != length)
+    return {};
+  return wide;
+}
+
+HANDLE OpenForReading(const std::string& path) {
+  constexpr DWORD kAccess = GENERIC_READ, kSharing = FILE_SHARE_READ;
+  // A path in the system's code page (or plain ASCII) goes to the code-page call
+  // as it always did; UTF-8 with letters beyond ASCII, which no code page need
+  // hold, is turned into UTF-16 for the wide one.
+  if (!IsNonAsciiUtf8(path))
+    return CreateFileA(path.c_str(), kAccess, kSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = WidePath(path);
+  if (wide.empty()) return INVALID_HANDLE_VALUE;
+  return CreateFileW(wide.c_str(), kAccess, kSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
 
 }  // namespace
 
@@ -19,8 +53,7 @@ ReadOnlyFile OpenReadOnly(const std::string& path) {
   // the user in a message box, and the engine would wait for the answer.
   DWORD previousMode = 0;
   const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode) != 0;
-  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = OpenForReading(path);
   if (quiet) SetThreadErrorMode(previousMode, nullptr);
   if (h == INVALID_HANDLE_VALUE) return {};
   return ReadOnlyFile{reinterpret_cast<std::intptr_t>(h)};

@@ -10,6 +10,7 @@
 #include "support/sparse_file.h"
 #include "support/system.h"
 #include "support/temp_folder.h"
+#include "support/unicode_paths.h"
 
 namespace {
 
@@ -69,6 +70,26 @@ TEST_F(FileMappingTest, RefusesWhatIsNotARegularFile) {
   if (MakeFifo(fifo)) refused.push_back(fifo);
   if (!kWindows) refused.push_back("/dev/null");
   for (const std::string& path : refused) EXPECT_FALSE(platform::IsOpen(platform::OpenReadOnly(path))) << path;
+}
+
+// A path sent in UTF-8 keeps Windows' limit of MAX_PATH characters with the string
+// end, as one in the code page does: 259 characters open, 260 do not.
+TEST_F(FileMappingTest, AUtf8PathKeepsTheSystemsLengthLimit) {
+  if (!kWindows) GTEST_SKIP() << "POSIX systems keep no such limit";
+  std::string letters;
+  for (int i = 0; i < 100; i++) letters += "\xC3\xA9";  // é, one character of two bytes
+  const std::string folder = platform::PathInDirectory(dir_.path(), letters);
+  ASSERT_TRUE(MakeFolderUtf8(folder)) << folder;
+  const std::string source = Write("table", "table bytes");
+  const std::size_t folderLength = dir_.path().size() + 1 + 100;  // in characters
+  for (const std::size_t length : {std::size_t{259}, std::size_t{260}}) {
+    ASSERT_LT(folderLength + 1, length);
+    const std::string path = platform::PathInDirectory(folder, std::string(length - folderLength - 1, 't'));
+    if (!CopyFileUtf8(source, path)) GTEST_SKIP() << "this Windows makes no path of " << length << " characters";
+    platform::ReadOnlyFile file = platform::OpenReadOnly(path);
+    EXPECT_EQ(platform::IsOpen(file), length < 260) << length;
+    platform::CloseFile(file);
+  }
 }
 
 // A file of 4 GiB and more keeps its whole size: nothing is cut to 32 bits. (A sparse

@@ -9,6 +9,7 @@
 #include "tablebase/probe.h"
 #include "tablebase/tablebase.h"
 #include "support/system.h"
+#include "support/unicode_paths.h"
 #include "tb_test_support.h"
 
 namespace {
@@ -116,6 +117,44 @@ TEST_F(Registry, UnusableFoldersAreFoundEmpty) {
     o = CaptureOutput([&] { tb_init(folder + ";" + dir_); });
     EXPECT_EQ(o.out, kFullSet) << folder;
     EXPECT_EQ(o.err, "") << folder;
+  }
+}
+
+// Modern GUIs send folder names beyond ASCII in UTF-8, older ones in the system's code
+// page: either way the tables are found and serve their probes. A name that the code
+// page cannot hold (Cyrillic beside code page 1252) is found through UTF-8 alone.
+TEST_F(Registry, FindsFoldersNamedBeyondAscii) {
+  const std::string found = "info string Found 2 WDL, 0 DTM and 1 DTZ tablebase files.\n";
+  const std::string names[] = {
+      "Tablas \xC3\x91" "and\xC3\xBA",                               // Tablas Ñandú
+      "\xD0\xA2\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xB8\xD1\x86\xD1\x8B",  // Таблицы
+  };
+  tbtest::TableFolder tmp;
+  int codePageNames = 0;
+  for (const std::string& name : names) {
+    const std::string folder = platform::PathInDirectory(tmp.path(), name);
+    ASSERT_TRUE(MakeFolderUtf8(folder)) << folder;
+    for (const char* file : {"KQvK.rtbw", "KQvK.rtbz", "KRvK.rtbw"})
+      ASSERT_TRUE(CopyFileUtf8(platform::PathInDirectory(dir_, file), platform::PathInDirectory(folder, file)));
+    std::vector<std::string> spellings = {folder};
+    const std::string codePage = InCodePage(folder);
+    if (!codePage.empty() && codePage != folder) {
+      spellings.push_back(codePage);
+      codePageNames++;
+    }
+    for (const std::string& spelling : spellings) {
+      const CapturedOutput o = CaptureOutput([&] { tb_init(spelling); });
+      EXPECT_EQ(o.out, found) << spelling;
+      EXPECT_EQ(o.err, "") << spelling;
+      Pos pos;
+      ASSERT_TRUE(tbtest::PosFromFen("8/8/8/3k4/8/8/8/KQ6 w - - 0 1", pos));
+      EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_WIN) << spelling;  // mapped through the same name
+    }
+  }
+  // The test machines' code page (1252 under Wine) holds one of the names at least:
+  // without one the code-page calls would go untested.
+  if (kWindows) {
+    EXPECT_GT(codePageNames, 0);
   }
 }
 

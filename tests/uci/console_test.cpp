@@ -18,6 +18,7 @@
 #include "support/system.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
+#include "support/unicode_paths.h"
 #include "uci_reply.h"
 
 namespace {
@@ -212,6 +213,34 @@ TEST(ConsoleTables, FindsTheTablesThroughTheSystemsPaths) {
   EXPECT_EQ(search.rfind("info depth 1 ", 0), 0u) << search;
   EXPECT_NE(search.find("\nbestmove "), std::string::npos) << search;
   EXPECT_EQ(search.substr(search.size() - 9), "\nreadyok\n") << search;
+}
+
+// A folder named beyond ASCII is found as a modern GUI sends its name, in UTF-8, and as
+// an older one does, in the system's code page where that holds the name.
+TEST(ConsoleTables, FindsFoldersNamedBeyondAscii) {
+  const std::string level = BuiltLevels().back();
+  const std::string separator(1, char(std::filesystem::path::preferred_separator));
+  const TempFolder temp("brevand-names");
+  ASSERT_FALSE(temp.path().empty());
+  const std::string names[] = {
+      "Tablas \xC3\x91" "and\xC3\xBA",                               // Tablas Ñandú
+      "\xD0\xA2\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xB8\xD1\x86\xD1\x8B",  // Таблицы
+  };
+  std::string input, expected = StartupLineOf(level) + "\n";
+  for (const std::string& name : names) {
+    const std::string folder = temp.path() + separator + name;
+    ASSERT_TRUE(MakeFolderUtf8(folder)) << folder;
+    for (const char* file : {"KQvK.rtbw", "KQvK.rtbz"})
+      ASSERT_TRUE(CopyFileUtf8(TestDataPath("syzygy") + separator + file, folder + separator + file));
+    for (const std::string& spelling : {folder, InCodePage(folder)}) {
+      if (spelling.empty()) continue;
+      input += "setoption name SyzygyPath value " + spelling + "\n";
+      expected += "info string Found 1 WDL, 0 DTM and 1 DTZ tablebase files.\n";
+    }
+  }
+  const RunResult run = RunLevel(level, input + "isready\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, expected + "readyok\n");
 }
 
 // GUIs send a folder as it is, blanks and all: the value of SyzygyPath is the rest of
