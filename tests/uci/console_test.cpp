@@ -228,7 +228,7 @@ TEST_P(Console, SyzygyPathTakesTheRestOfTheLine) {
     std::ifstream from(std::filesystem::path(tables) / file, std::ios::binary);
     std::ofstream(blanks / file, std::ios::binary) << from.rdbuf();
   }
-  const std::string missing = kWindows ? "Q:\\no such folder" : "/no such folder";
+  const std::string missing = MissingFolder();
   const RunResult run = RunLevel(GetParam(),
                             "setoption name SyzygyPath value " + blanks.string() + "\n"
                             "setoption name SyzygyPath value \t " + missing + ";" + blanks.string() + " \r\n"
