@@ -12,6 +12,7 @@
 #include "board/zobrist.h"
 #include "network/init_network.h"
 #include "network/input_index.h"
+#include "tools/common/fen_text.h"
 
 namespace {
 
@@ -34,42 +35,6 @@ class PositionNetworkTest : public ::testing::Test {
     Position position;
     EXPECT_TRUE(position.InitialiseFromFen(std::string_view(fen))) << fen;
     return position;
-  }
-
-  // The FEN of the current position.
-  static std::string FenOf(const Position& position) {
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-      int empty = 0;
-      for (unsigned file = 0; file < 8; ++file) {
-        const unsigned piece = position.GetSquare(static_cast<unsigned>(rank) * 8 + file);
-        if (piece == NO_PIECE) {
-          ++empty;
-          continue;
-        }
-        if (empty) fen += std::to_string(empty);
-        empty = 0;
-        fen += PieceToChar(piece);
-      }
-      if (empty) fen += std::to_string(empty);
-      if (rank) fen += '/';
-    }
-    fen += position.CurrentTurn == WHITE ? " w " : " b ";
-    std::string rights;
-    if (position.WhiteKingCastle) rights += 'K';
-    if (position.WhiteQueenCastle) rights += 'Q';
-    if (position.BlackKingCastle) rights += 'k';
-    if (position.BlackQueenCastle) rights += 'q';
-    fen += rights.empty() ? "-" : rights;
-    const std::int32_t ep = position.EnPassantSquare;
-    if (static_cast<std::uint32_t>(ep) <= 63) {
-      fen += ' ';
-      fen += static_cast<char>('a' + ep % 8);
-      fen += static_cast<char>('1' + ep / 8);
-    } else {
-      fen += " -";
-    }
-    return fen + " " + std::to_string(position.FiftyMoveCount) + " " + std::to_string(position.TurnCount);
   }
 };
 
@@ -204,7 +169,7 @@ TEST_F(PositionNetworkTest, LongMoveListsFromTextEqualAFreshSetUp) {
     ++games;
     ASSERT_EQ(position.PreviousKeys.size(), kPlies);
 
-    const std::string fen = FenOf(position);
+    const std::string fen = FenText(position, position.TurnCount);
     const Position fresh = FromFen(fen);
     EXPECT_EQ(position.GetZobristKey(), fresh.GetZobristKey()) << fen;
     EXPECT_EQ(position.Net.Hidden.Accumulator, fresh.Net.Hidden.Accumulator) << fen;

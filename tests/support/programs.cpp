@@ -19,10 +19,6 @@ std::string BuiltProgram(const std::string& name) { return ProgramPath(BREVAND_B
 
 std::string EnginePath(const std::string& level) { return BuiltProgram("brevand-" + level); }
 
-std::string StartupLineOf(const std::string& level) {
-  return level == "x64" ? "Brevand 8.1 x64" : "Brevand 8.1 x64 POPCNT";
-}
-
 std::string LevelTestName(std::string level) {
   for (char& c : level)
     if (c == '-') c = '_';

@@ -15,9 +15,6 @@ std::string EnginePath(const std::string& level);
 // A program of the tests by its name without the system's suffix, in `folder`.
 std::string ProgramPath(const std::string& folder, const std::string& name);
 
-// The first line every engine program writes.
-std::string StartupLineOf(const std::string& level);
-
 // A level as a GoogleTest name (which allows no '-').
 std::string LevelTestName(std::string level);
 

@@ -15,6 +15,7 @@
 
 #include "bench_signature.h"
 #include "support/child_process.h"
+#include "support/engine/startup_line.h"
 #include "support/programs.h"
 #include "support/test_data.h"
 

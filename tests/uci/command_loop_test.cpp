@@ -40,7 +40,7 @@ class CommandLoop : public testing::Test {
 };
 
 TEST_F(CommandLoop, UciAndIsready) {
-  const std::string uci = kUciReply;
+  const std::string uci = UciReply();
   EXPECT_EQ(Run("uci\nisready\n  uci more words\n"), uci + "readyok\n" + uci);
   EXPECT_EQ(status_, 0);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/engine/startup_line.h"
 #include "support/programs.h"
 #include "support/run_program.h"
 #include "support/sparse_file.h"
@@ -81,7 +82,7 @@ TEST_P(Console, AnswersTheCommandsExactly) {
   const RunResult run = RunLevel(GetParam(), input);
   EXPECT_EQ(run.status, 0);
   const std::string expected =
-      StartupLineOf(GetParam()) + "\n" + kUciReply + "readyok\n" + "Unknown command\n" + kUciReply +
+      StartupLineOf(GetParam()) + "\n" + UciReply() + "readyok\n" + "Unknown command\n" + UciReply() +
       "Unknown command\nUnknown command\nUnknown command\n" + kStartDiagram +
       "\n  A B C D E F G H\n8 r n b q k b n r\n7 p p p p   p p p\n6                \n5         p      \n"
       "4         P      \n3           N    \n2 P P P P   P P P\n1 R N B Q K B   R\n"
@@ -256,7 +257,7 @@ TEST_P(Console, SyzygyPathTakesTheRestOfTheLine) {
     std::ifstream from(std::filesystem::path(tables) / file, std::ios::binary);
     std::ofstream(blanks / file, std::ios::binary) << from.rdbuf();
   }
-  const std::string missing = kWindows ? "Q:\\no such folder" : "/no such folder";
+  const std::string missing = MissingFolder();
   const RunResult run = RunLevel(GetParam(),
                             "setoption name SyzygyPath value " + blanks.string() + "\n"
                             "setoption name SyzygyPath value \t " + missing + ";" + blanks.string() + " \r\n"

@@ -23,11 +23,13 @@
 #include "platform/available_memory.h"
 #include "support/child_process.h"
 #include "support/engine/legal_move_texts.h"
+#include "support/engine/startup_line.h"
 #include "support/info_line.h"
 #include "support/programs.h"
 #include "support/test_data.h"
 #include "uci/command_loop.h"
 #include "uci/session.h"
+#include "uci_reply.h"
 
 namespace {
 
@@ -169,14 +171,7 @@ class Protocol : public ::testing::TestWithParam<std::string> {
 TEST_P(Protocol, UciBlockAndReadyok) {
   auto engine = Launch();
   engine->Send("uci");
-  const Lines expected = {"id name Brevand 8.1",
-                          "id author Quorvin",
-                          "option name Clear Hash type button",
-                          "option name Hash type spin default 2 min 2 max 262144",
-                          "option name Threads type spin default 1 min 1 max 64",
-                          "option name SyzygyPath type string default <empty>",
-                          "uciok"};
-  EXPECT_EQ(engine->ReadUntilLine("uciok", kReply), expected);
+  EXPECT_EQ(engine->ReadUntilLine("uciok", kReply), UciReplyLines());
   EXPECT_EQ(Sync(*engine), Lines{"readyok"});
   EXPECT_EQ(Quit(*engine), Lines{});
 }
@@ -701,10 +696,7 @@ const Malformed kMalformed[] = {
     {"NegativeDepth", "go depth -5\n", true, {}},
     {"UnknownWordsInGo", "go ponder searchmoves e2e4 nodes 5 wtime 1000\n", true, {}},
     {"CrLfGo", "go depth 2\r\n", true, {}},
-    {"CrLfUci", "uci\r\n", false,
-     {"id name Brevand 8.1", "id author Quorvin", "option name Clear Hash type button",
-      "option name Hash type spin default 2 min 2 max 262144", "option name Threads type spin default 1 min 1 max 64",
-      "option name SyzygyPath type string default <empty>", "uciok"}},
+    {"CrLfUci", "uci\r\n", false, UciReplyLines()},
     {"CrLfIsready", "isready\r\n", false, {"readyok"}},
     {"EmptyLine", "\n", false, {"Unknown command"}},
     {"BlankLine", " \t \r\n", false, {"Unknown command"}},

@@ -15,6 +15,7 @@
 #include "search/search_threads.h"
 #include "search/thread_shared_data.h"
 #include "search/transposition_table.h"
+#include "tools/common/fen_text.h"
 #include "tools/datagen/quiet_filter.h"
 
 namespace {

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "board/position.h"
-
 // A game's result from white's view, as the training data writes it: "1.0", "0.5" or "0.0".
 enum class GameResult { WhiteWin, Draw, BlackWin };
 
@@ -26,7 +24,3 @@ std::string FormatTrainingLine(const TrainingLine& line);
 // The line read back; nothing when it is not of that shape (a FEN of other than six fields, a score that is no
 // integer, an unknown result). A trailing carriage return is allowed.
 std::optional<TrainingLine> ParseTrainingLine(std::string_view text);
-
-// The six FEN fields of a position. The engine counts its move counter in plies, so the full-move number is
-// given by the caller.
-std::string FenText(const Position& position, std::int32_t fullMoveNumber);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "tools/common/fen_text.h"
 
 namespace {
 
