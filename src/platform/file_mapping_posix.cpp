@@ -16,6 +16,9 @@ std::string PathInDirectory(const std::string& directory, const std::string& fil
 }
 
 ReadOnlyFile OpenReadOnly(const std::string& path) {
+  // The system reads a path only up to a NUL byte, so a path holding one would name
+  // the file before it: such a path names nothing.
+  if (path.find('\0') != std::string::npos) return {};
   // O_NONBLOCK keeps a FIFO from stalling the open; it changes nothing for a
   // regular file, the only kind kept.
   int fd;

@@ -49,6 +49,9 @@ std::string PathInDirectory(const std::string& directory, const std::string& fil
 }
 
 ReadOnlyFile OpenReadOnly(const std::string& path) {
+  // The system reads a path only up to a NUL byte, so a path holding one would name
+  // the file before it: such a path names nothing.
+  if (path.find('\0') != std::string::npos) return {};
   // A drive without its medium (an empty card reader, say) would otherwise ask
   // the user in a message box, and the engine would wait for the answer.
   DWORD previousMode = 0;

@@ -65,6 +65,10 @@ TEST_F(FileMappingTest, RefusesWhatIsNotARegularFile) {
       platform::PathInDirectory(dir_.path(), std::string(300, 'x')),
   };
   refused.push_back(platform::PathInDirectory(MissingFolder(), "table"));
+  // A path that holds a NUL byte names no file: the system would read it only up to that
+  // byte, and so open the table before it for every name that follows.
+  const std::string table = Write("table", "bytes");
+  refused.push_back(table + std::string(1, '\0') + "KQvK.rtbw");
   // A FIFO without a writer must not block the open.
   const std::string fifo = platform::PathInDirectory(dir_.path(), "fifo");
   if (MakeFifo(fifo)) refused.push_back(fifo);
