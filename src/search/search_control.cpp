@@ -1,12 +1,16 @@
 #include "search/search_control.h"
 
+#include "search/thread_shared_data.h"
+
 void SearchControl::Stop() {
   keepSearching_.store(false);
+  std::optional<Move> held;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
+    held.swap(heldMove_);
   }
-  changed_.notify_all();
+  if (held) PrintBestMove(*held);
 }
 
 void SearchControl::SignalStarted() {
@@ -22,8 +26,14 @@ void SearchControl::WaitForStart() {
   changed_.wait(lock, [this] { return started_; });
 }
 
-void SearchControl::HoldBestMove() {
-  if (!holdBestMove_) return;
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return stopped_; });
+void SearchControl::WriteBestMove(Move move) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // Taken under the lock, so that the answer is written once: here, or by Stop.
+    if (holdBestMove_ && !stopped_) {
+      heldMove_ = move;
+      return;
+    }
+  }
+  PrintBestMove(move);
 }

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+
+#include "board/move.h"
 
 // How the outside reaches one search, and only that one: the search's own stop flag,
 // the start signal that tells the caller the search has copied its position, and the
@@ -11,8 +14,8 @@
 // can neither revive an earlier one nor be stopped by it.
 class SearchControl {
  public:
-  // holdBestMove: the search writes its "bestmove" only after Stop, even when it has
-  // ended sooner by itself.
+  // holdBestMove: the search's "bestmove" is written only once Stop has been called,
+  // even when the search has ended sooner by itself.
   explicit SearchControl(bool holdBestMove = false) : holdBestMove_(holdBestMove) {}
   SearchControl(const SearchControl&) = delete;
   SearchControl& operator=(const SearchControl&) = delete;
@@ -21,7 +24,7 @@ class SearchControl {
   bool KeepSearching() const { return keepSearching_.load(); }
 
   // Stops the search from outside ("stop", a new "go", "quit" and the like): it ends at
-  // its next clock test, and a held answer is let go.
+  // its next clock test. An answer held back by now is written here, by the caller.
   void Stop();
 
   // The completed stop vote of the search's own workers: the search ends, but a held
@@ -32,9 +35,10 @@ class SearchControl {
   void SignalStarted();
   void WaitForStart();
 
-  // Returns once the search may write its "bestmove": at once, or for a held answer
-  // once Stop has been called.
-  void HoldBestMove();
+  // The search's answer, given once it has ended: its "bestmove" line is written at
+  // once, or for a held answer by Stop. Nothing waits for the Stop, so a search run on
+  // the thread that would call Stop cannot block itself.
+  void WriteBestMove(Move move);
 
  private:
   std::atomic<bool> keepSearching_{true};
@@ -43,4 +47,5 @@ class SearchControl {
   std::condition_variable changed_;
   bool started_ = false;
   bool stopped_ = false;
+  std::optional<Move> heldMove_;
 };

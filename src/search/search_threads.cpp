@@ -112,8 +112,7 @@ Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::in
   }
   for (std::thread& worker : workers) worker.join();
 
-  control.HoldBestMove();
-  PrintBestMove(sharedData.GetBestMove());
+  control.WriteBestMove(sharedData.GetBestMove());
   return sharedData.GetBestMove();
 }
 
@@ -131,8 +130,7 @@ Move DepthSearch(const Position& position, std::int32_t depth, SearchControl& co
   control.SignalStarted();
   SearchPosition(copy, sharedData, 0, kNoTimeLimit, kNoTimeLimit, depth, *locals);
   locals.reset();
-  control.HoldBestMove();
-  PrintBestMove(sharedData.GetBestMove());
+  control.WriteBestMove(sharedData.GetBestMove());
   return sharedData.GetBestMove();
 }
 

@@ -18,8 +18,9 @@ struct alignas(64) WorkerPosition {
 // Timed and infinite searches: threadCount workers (at least one) on private
 // copies of the position, sharing tTable. Once every copy is taken it signals
 // its start through the control, which also stops it and may hold its answer.
-// Prints "bestmove" after every worker has ended (and a held answer has been
-// let go) and returns that move. Times are in milliseconds.
+// Hands its "bestmove" to the control after every worker has ended and returns
+// that move. Times are in milliseconds. Nothing in it waits for the caller
+// after the start signal, so it may also run on the caller's own thread.
 Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
                          std::uint32_t threadCount, std::int32_t maxDepth, SearchControl& control);
 // The same under a control of its own, which nothing outside stops.
@@ -27,7 +28,8 @@ Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::in
                          std::uint32_t threadCount, std::int32_t maxDepth = 100);
 
 // "go depth": clears tTable, then one search to the depth on the calling
-// thread without a time limit. Prints "bestmove" and returns that move.
+// thread without a time limit. Hands its "bestmove" to the control and returns
+// that move.
 Move DepthSearch(const Position& position, std::int32_t depth, SearchControl& control);
 Move DepthSearch(const Position& position, std::int32_t depth);
 

@@ -18,6 +18,9 @@ constexpr std::int32_t kMaxHashMb = 262144;
 constexpr std::int32_t kMinThreads = 1;
 constexpr std::int32_t kMaxThreads = 64;
 constexpr std::int32_t kMaxSearchDepth = 100;
+// The time of a "go infinite" searched on the loop's thread: a second gives a sound move
+// and keeps "isready" and "stop" waiting no longer than GUIs bear.
+constexpr std::int32_t kInfiniteHereMs = 1000;
 
 // The word after the next one: the value after "value", or the name after "name". A
 // missing word leaves the one before it in its place.
@@ -25,6 +28,16 @@ std::string SecondWord(WordReader& words) {
   words.Next();
   words.Next();
   return words.Word();
+}
+
+// The search of a plan, as a driver that runs it on whatever thread is given to it.
+SearchThread::Driver SearchDriver(const Position& position, const SearchPlan& plan, std::uint32_t threads) {
+  return [&position, plan, threads](SearchControl& control) {
+    if (plan.kind == SearchKind::ToDepth)
+      DepthSearch(position, plan.depth, control);
+    else
+      MultithreadedSearch(position, plan.maxTime, plan.allocatedTime, threads, kMaxSearchDepth, control);
+  };
 }
 
 }  // namespace
@@ -36,21 +49,20 @@ void UciNewGameCommand(Session& session) {
 
 void GoCommand(Session& session, WordReader& words) {
   const SearchPlan plan = ChooseSearch(ReadGoLimits(words), session.position.CurrentTurn);
+  const bool holdBestMove = plan.kind == SearchKind::Infinite;
+  const std::uint32_t threads = static_cast<std::uint32_t>(session.Threads);
   // A search still running, or holding its answer, ends first: its "bestmove" comes
   // before the new search starts, so that answers come in the order of their "go"s.
-  StopAndWaitForSearches(session);
-  const std::uint32_t threads = static_cast<std::uint32_t>(session.Threads);
   // The driver reads the position only until its start signal, and Start returns only
   // after that signal: the loop changes nothing meanwhile.
-  const Position& position = session.position;
-  const bool started =
-      session.searches.Start(plan.kind == SearchKind::Infinite, [&position, plan, threads](SearchControl& control) {
-        if (plan.kind == SearchKind::ToDepth)
-          DepthSearch(position, plan.depth, control);
-        else
-          MultithreadedSearch(position, plan.maxTime, plan.allocatedTime, threads, kMaxSearchDepth, control);
-      });
-  if (!started) WriteLine("info string Could not start a search thread");
+  if (session.search.Start(holdBestMove, SearchDriver(session.position, plan, threads))) return;
+  WriteLine("info string Could not start a search thread");
+  // Every "go" still answers, from a search here on the loop's thread with the limits of
+  // its "go". This loop cannot read "stop" meanwhile, so "infinite" searches a bounded
+  // time and then holds its answer as on a thread of its own.
+  SearchPlan here = plan;
+  if (plan.kind == SearchKind::Infinite) here.maxTime = here.allocatedTime = kInfiniteHereMs;
+  session.search.RunHere(holdBestMove, SearchDriver(session.position, here, threads));
 }
 
 void SetOptionCommand(Session& session, WordReader& words) {
@@ -79,6 +91,6 @@ void SetOptionCommand(Session& session, WordReader& words) {
   }
 }
 
-void StopCommand(Session& session) { session.searches.StopAll(); }
+void StopCommand(Session& session) { session.search.Stop(); }
 
-void StopAndWaitForSearches(Session& session) { session.searches.StopAndWaitAll(); }
+void StopAndWaitForSearches(Session& session) { session.search.StopAndWait(); }
