@@ -365,7 +365,7 @@ TEST(SearchFirstIteration, AFixedTimeTooShortForItAnswersWithTheMoveSearched) {
       tTable.ResetTable();
       const std::string out = CaptureStdout([&] { MultithreadedSearch(position, movetime, movetime, threads); });
       const std::vector<std::string> infos = CheckSearchOutput(out);
-      ASSERT_FALSE(infos.empty()) << out;
+      if (infos.empty()) continue;  // already a failure
       EXPECT_EQ(InfoField(infos[0], "pv"), "c8b8") << out;
       EXPECT_EQ(BestMoveOf(out), "c8b8") << out;
     }
@@ -389,7 +389,8 @@ TEST(SearchFirstIteration, AStopDuringItsFirstRootMoveFinishesThatMoveAtOnce) {
     });
     EXPECT_TRUE(ended);
     const std::vector<std::string> infos = CheckSearchOutput(out);
-    ASSERT_EQ(infos.size(), 1u) << out;
+    EXPECT_EQ(infos.size(), 1u) << out;
+    if (infos.empty()) continue;
     EXPECT_EQ(InfoField(infos[0], "pv"), "c8b8") << out;
     EXPECT_EQ(BestMoveOf(out), "c8b8") << out;
   }
