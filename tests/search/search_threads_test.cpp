@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "board/move_generation.h"
+#include "board/move_list.h"
 #include "search/search_control.h"
 #include "search/time_manager.h"
 #include "support/captured_output.h"
@@ -22,6 +24,7 @@ using namespace std::chrono_literals;
 
 constexpr std::int32_t kForever = std::numeric_limits<std::int32_t>::max();
 const char* const kMiddlegame = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+const char* const kLoneKing = "3qk3/8/8/8/8/8/8/4K3 w - - 0 1";  // against a queen: every move scores far below 0
 
 std::int64_t MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
@@ -273,12 +276,14 @@ struct FirstIterationResult {
   std::string move;  // the reported move; "" when nothing was reported
 };
 
-// One worker searches the first iteration alone from an empty table, under the clock
-// above standing at `elapsed`.
+// One worker searches the first iteration alone, under the clock above standing at
+// `elapsed`, from an empty table or one that holds only a hash move for the root.
 FirstIterationResult SearchFirstIterationAt(const Position& position, std::int32_t maxTime,
                                             std::int32_t allocatedTime, std::int64_t elapsed,
-                                            SearchControl& control) {
+                                            SearchControl& control, Move rootHashMove = Move()) {
   tTable.ResetTable();
+  if (!rootHashMove.IsUninitialized())
+    tTable.AddEntry(rootHashMove, position.GetZobristKey(), 0, 0, position.TurnCount, 0, UpperBound);
   frozenElapsed = elapsed;
   frozenClockStarted = false;
   ThreadSharedData shared(1, true, control);
@@ -297,12 +302,16 @@ FirstIterationResult SearchFirstIterationAt(const Position& position, std::int32
 // finished by its static evaluation: that move is made, the next one is made before
 // the stop is seen, and the move searched is the answer.
 TEST(SearchFirstIteration, IsSearchedWholeWhileItHasTimeAndEndsAfterOneRootMoveOtherwise) {
-  const char* const fens[] = {
-      // The first root move, g1d4, is no answer where the whole iteration finds d5c5.
-      "2k4q/1q1rQ3/1Q1q3Q/3R2q1/Q2q1N2/1b5n/Q7/1K4B1 w - - 0 1",
-      kMiddlegame,
+  struct Root {
+    const char* fen;
+    const char* firstMove;  // the root's first move in its search order
+  };
+  const Root roots[] = {
+      // The first root move is no answer where the whole iteration finds d5c5.
+      {"2k4q/1q1rQ3/1Q1q3Q/3R2q1/Q2q1N2/1b5n/Q7/1K4B1 w - - 0 1", "g1d4"},
+      {kMiddlegame, "e2a6"},
       // Every move fails low, so that the root goes on to its next move after the first.
-      "3qk3/8/8/8/8/8/8/4K3 w - - 0 1",
+      {kLoneKing, "e1f1"},
   };
   struct Case {
     const char* name;
@@ -322,9 +331,9 @@ TEST(SearchFirstIteration, IsSearchedWholeWhileItHasTimeAndEndsAfterOneRootMoveO
       {"a clock already run out", false, -1, -1, 0, false},
       {"no allocated time, ended by the vote", false, 60000, 0, 0, false},
   };
-  for (const char* fen : fens) {
-    SCOPED_TRACE(fen);
-    const Position position = PositionFromFen(fen);
+  for (const Root& root : roots) {
+    SCOPED_TRACE(root.fen);
+    const Position position = PositionFromFen(root.fen);
     const std::set<std::string> legal = LegalMoveTexts(position);
     SearchControl running;
     const FirstIterationResult full = SearchFirstIterationAt(position, kForever, kForever, 0, running);
@@ -341,8 +350,28 @@ TEST(SearchFirstIteration, IsSearchedWholeWhileItHasTimeAndEndsAfterOneRootMoveO
         EXPECT_EQ(result.move, full.move);
       } else {
         EXPECT_LE(result.nodes, 2u);
-        EXPECT_TRUE(legal.count(result.move)) << result.move;
+        EXPECT_EQ(result.move, root.firstMove);
       }
+    }
+  }
+}
+
+// A hash move at the root is its first move searched: a first iteration told to end
+// at once searches it alone and answers with it, whichever move it is.
+TEST(SearchFirstIteration, AtOnceItSearchesTheRootsHashMoveAlone) {
+  for (const char* fen : {kMiddlegame, kLoneKing}) {
+    const Position position = PositionFromFen(fen);
+    MoveList moves;
+    LegalMoves(position, moves);
+    for (const Move hashMove : {moves[0], moves[moves.size() - 1]}) {
+      std::string text;
+      hashMove.Print(text);
+      SCOPED_TRACE(std::string(fen) + ", hash move " + text);
+      SearchControl control;
+      control.Stop();
+      const FirstIterationResult result = SearchFirstIterationAt(position, kForever, kForever, 0, control, hashMove);
+      EXPECT_LE(result.nodes, 2u);
+      EXPECT_EQ(result.move, text);
     }
   }
 }
