@@ -401,8 +401,9 @@ TEST(SearchFirstIteration, AFixedTimeTooShortForItAnswersWithTheMoveSearched) {
   }
 }
 
-// A stop while the first root move is under search finishes that move at once and
-// answers with it; the other move is not searched.
+// A stop during the first iteration of a slow position: the root move under search is
+// finished by evaluation at once, a move cut short is dropped, and the answer, soon
+// after the stop, is the move searched first.
 TEST(SearchFirstIteration, AStopDuringItsFirstRootMoveFinishesThatMoveAtOnce) {
   const Position position = PositionFromFen(kCrowdedSlow);
   ASSERT_EQ(LegalMoveTexts(position), (std::set<std::string>{"c8b8", "c8d8"}));
