@@ -64,7 +64,7 @@ void StoreUnlessAborted(int score, int alphaAtEntry, Position& position, int dep
 bool RootMoveCompleted(unsigned initialDepth, const Position& position, SearchData& locals,
                        ThreadSharedData& sharedData) {
   if (locals.AbortIteration(initialDepth, position.NodeCount) || sharedData.ThreadAbort(initialDepth)) return false;
-  locals.rootHasMove = true;
+  locals.RootMoveSearched();
   return true;
 }
 

@@ -8,6 +8,22 @@ SearchData::SearchData() : pvTable(MAX_DISTANCE), killers(MAX_DISTANCE) {
   for (std::size_t d = 0; d < pvTable.size(); ++d) pvTable[d].reserve(MAX_DISTANCE - d);
 }
 
+bool SearchData::StartIteration(std::int64_t depth, std::int64_t maxDepth) {
+  timeManager.SetFirstIteration(IsFirstIteration(depth));
+  rootSearched_ = false;
+  const bool carryOn = ContinueSearch();
+  return (carryOn && depth <= maxDepth) || IsFirstIteration(depth);
+}
+
+bool SearchData::StartRootSearch(std::int64_t depth) {
+  if (!ContinueSearch() && (!IsFirstIteration(depth) || rootSearched_)) return false;
+  rootSearched_ = true;
+  rootHasMove_ = false;
+  return true;
+}
+
+bool SearchData::IterationStands(std::int64_t depth) { return IsFirstIteration(depth) || ContinueSearch(); }
+
 void UpdatePV(Move move, int distance, PvTable& pvTable) {
   std::vector<Move>& row = pvTable[distance];
   row.clear();

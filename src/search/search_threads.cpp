@@ -31,13 +31,9 @@ SearchResult AspirationWindowSearch(Position& position, int depth, int prevScore
   const int colour = position.CurrentTurn ? 1 : -1;
   const unsigned iteration = static_cast<unsigned>(depth);
   SearchResult result;
-  bool searched = false;
   while (true) {
-    // The first iteration searches its root at least once, so that it has a move to answer with.
-    if (!locals.ContinueSearch() && (depth != 1 || searched)) return result;
-    locals.rootHasMove = false;
+    if (!locals.StartRootSearch(depth)) return result;
     result = NegaScout(position, iteration, depth, alpha, beta, colour, 0, false, locals, sharedData);
-    searched = true;
     if (result.score <= alpha) {
       if (sharedData.ThreadAbort(iteration)) return result;
       alpha = std::max(-SCORE_INFINITE, prevScore - 4 * std::abs(prevScore - alpha));
@@ -58,16 +54,14 @@ void SearchPosition(Position& position, ThreadSharedData& sharedData, std::uint3
   int prevScore = 0;
   // 64 bits, so that "go depth 2147483647" ends at its depth instead of overflowing.
   for (std::int64_t depth = 1;; ++depth) {
-    locals.timeManager.SetFirstIteration(depth == 1);
-    const bool carryOn = locals.ContinueSearch();
-    if (!((carryOn && depth <= maxDepth) || depth == 1)) return;
+    if (!locals.StartIteration(depth, maxDepth)) return;
     if (locals.timeManager.ElapsedMs() >= locals.timeManager.SoftLimitMs() / 2)
       sharedData.ReportWantsToStop(threadID);
 
     const int iteration = static_cast<int>(depth);
     const SearchResult result =
         AspirationWindowSearch(position, iteration, prevScore, locals, sharedData, threadID, timer);
-    if (depth != 1 && !locals.ContinueSearch()) return;
+    if (!locals.IterationStands(depth)) return;
 
     int score = result.score;
     if (sharedData.ThreadAbort(static_cast<std::uint32_t>(iteration))) score = sharedData.GetAspirationScore();

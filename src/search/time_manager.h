@@ -20,7 +20,7 @@ class SearchTimeManage {
   void StartSearch(std::int32_t maxTimeMs, std::int32_t allocatedTimeMs, const SearchControl& control);
 
   // Whether the tests that follow are those of the first iteration, whose margin before
-  // the maximum time is never more than half of it.
+  // the maximum time is never more than half of it (set by SearchData::StartIteration).
   void SetFirstIteration(bool first) { firstIteration_ = first; }
 
   // Runs the time test; true while the search's KeepSearching is set and time is left.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "network/evaluation.h"
@@ -9,7 +10,12 @@
 
 namespace {
 
+// A run under a clock without a limit: one never started has run out at once, and the
+// first iteration's nodes below the root would then be scored by evaluation alone.
 struct QuiescenceRun {
+  QuiescenceRun() { locals->timeManager.StartSearch(kNoLimit, kNoLimit, control); }
+
+  static constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
   std::unique_ptr<SearchData> locals = std::make_unique<SearchData>();
   SearchControl control;
   ThreadSharedData shared{1, true, control};

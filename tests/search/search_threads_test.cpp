@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -15,6 +14,7 @@
 #include "board/move_generation.h"
 #include "board/move_list.h"
 #include "search/search_control.h"
+#include "search/time_manager.h"
 #include "support/captured_output.h"
 #include "search_test_support.h"
 
@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 
 constexpr std::int32_t kForever = std::numeric_limits<std::int32_t>::max();
 const char* const kMiddlegame = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+const char* const kLoneKing = "3qk3/8/8/8/8/8/8/4K3 w - - 0 1";  // against a queen: every move scores far below 0
 
 std::int64_t MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
@@ -258,91 +259,168 @@ TEST(SearchStop, ASearchAnswersOnlyToItsOwnStopAndVote) {
   }
 }
 
-// The first iteration may end once one root move has been searched to its end: a
-// search that must end at once searches that move alone, and reports it as depth 1
-// and as its "bestmove".
-TEST(SearchFirstIteration, EndsOnceOneRootMoveIsSearchedAndReportsIt) {
-  const Position position = PositionFromFen(kMiddlegame);
-  MoveList legal;
-  LegalMoves(position, legal);
-  const auto isLegal = [&](const std::string& text) {
-    return std::any_of(legal.begin(), legal.end(), [&](const Move& move) {
-      std::string printed;
-      move.Print(printed);
-      return printed == text;
-    });
-  };
+// A clock that a test sets: it reads 0 when the search starts and `frozenElapsed` at
+// every reading after that, so that the search sees exactly that much time pass.
+std::int64_t frozenElapsed = 0;
+bool frozenClockStarted = false;
+std::int64_t FrozenClock() {
+  if (!frozenClockStarted) {
+    frozenClockStarted = true;
+    return 0;
+  }
+  return frozenElapsed;
+}
 
-  // The nodes of the whole first iteration, as one worker searches it from an empty table.
-  const auto depthOneNodes = [&](SearchControl& control, std::int32_t maxTime, std::int32_t allocatedTime) {
-    tTable.ResetTable();
-    ThreadSharedData shared(1, true, control);
-    auto locals = std::make_unique<SearchData>();
-    Position copy = position;
-    SearchPosition(copy, shared, 0, maxTime, allocatedTime, 1, *locals);
-    return copy.NodeCount;
-  };
-  SearchControl running;
-  const std::uint64_t full = depthOneNodes(running, kForever, kForever);
+struct FirstIterationResult {
+  std::uint64_t nodes;
+  std::string move;  // the reported move; "" when nothing was reported
+};
 
+// One worker searches the first iteration alone, under the clock above standing at
+// `elapsed`, from an empty table or one that holds only a hash move for the root.
+FirstIterationResult SearchFirstIterationAt(const Position& position, std::int32_t maxTime,
+                                            std::int32_t allocatedTime, std::int64_t elapsed,
+                                            SearchControl& control, Move rootHashMove = Move()) {
+  tTable.ResetTable();
+  if (!rootHashMove.IsUninitialized())
+    tTable.AddEntry(rootHashMove, position.GetZobristKey(), 0, 0, position.TurnCount, 0, UpperBound);
+  frozenElapsed = elapsed;
+  frozenClockStarted = false;
+  ThreadSharedData shared(1, true, control);
+  auto locals = std::make_unique<SearchData>();
+  locals->timeManager = SearchTimeManage(FrozenClock);
+  Position copy = position;
+  SearchPosition(copy, shared, 0, maxTime, allocatedTime, 1, *locals);
+  std::string move;
+  if (shared.DepthCompleted() == 1) shared.GetBestMove().Print(move);
+  return {copy.NodeCount, move};
+}
+
+// The first iteration is searched whole while it has time, a small maximum time
+// included: it keeps only half of that back. Told to end at once, by "stop", by a clock
+// run out or by its own vote, it ends as soon as one root move has been searched,
+// finished by its static evaluation: that move is made, the next one is made before
+// the stop is seen, and the move searched is the answer.
+TEST(SearchFirstIteration, IsSearchedWholeWhileItHasTimeAndEndsAfterOneRootMoveOtherwise) {
+  struct Root {
+    const char* fen;
+    const char* firstMove;  // the root's first move in its search order
+  };
+  const Root roots[] = {
+      // The first root move is no answer where the whole iteration finds d5c5.
+      {"2k4q/1q1rQ3/1Q1q3Q/3R2q1/Q2q1N2/1b5n/Q7/1K4B1 w - - 0 1", "g1d4"},
+      {kMiddlegame, "e2a6"},
+      // Every move fails low, so that the root goes on to its next move after the first.
+      {kLoneKing, "e1f1"},
+  };
   struct Case {
     const char* name;
     bool stopped;
     std::int32_t maxTime;
     std::int32_t allocatedTime;
+    std::int64_t elapsed;
+    bool whole;
   };
   const Case cases[] = {
-      {"stopped before it starts", true, kForever, kForever},
-      {"a clock already run out", false, -1, -1},
-      {"a clock and no allocated time, ended by the vote", false, 60000, 0},
+      {"movetime 100 after 40 ms", false, 100, 100, 40, true},
+      {"movetime 10 after 4 ms", false, 10, 10, 4, true},
+      {"movetime 250 after 120 ms", false, 250, 250, 120, true},
+      {"a maximum of 100 after 50 ms", false, 100, kForever, 50, true},
+      {"a maximum of 100 after 51 ms", false, 100, kForever, 51, false},
+      {"stopped before it starts", true, kForever, kForever, 0, false},
+      {"a clock already run out", false, -1, -1, 0, false},
+      {"no allocated time, ended by the vote", false, 60000, 0, 0, false},
   };
-  // A small maximum is no time run out: the first iteration keeps at least half of it,
-  // ample for a whole iteration of an ordinary position.
-  {
-    SearchControl control;
-    EXPECT_EQ(depthOneNodes(control, 100, 100), full);
-  }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SearchControl control;
-    if (c.stopped) control.Stop();
-    EXPECT_LT(depthOneNodes(control, c.maxTime, c.allocatedTime) * 4, full);
-
-    for (const std::uint32_t threads : {1u, 4u}) {
-      // Several workers end by their vote only once the last of them has voted.
-      if (c.maxTime == 60000 && threads > 1) continue;
-      SearchControl again;
-      if (c.stopped) again.Stop();
-      tTable.ResetTable();
-      const std::string out =
-          CaptureStdout([&] { MultithreadedSearch(position, c.maxTime, c.allocatedTime, threads, 100, again); });
-      const std::vector<std::string> infos = CheckSearchOutput(out);
-      ASSERT_EQ(infos.size(), 1u) << threads << " threads\n" << out;
-      const std::string best = BestMoveOf(out);
-      EXPECT_TRUE(isLegal(best)) << out;
-      EXPECT_EQ(InfoField(infos[0], "pv"), best) << out;
+  for (const Root& root : roots) {
+    SCOPED_TRACE(root.fen);
+    const Position position = PositionFromFen(root.fen);
+    const std::set<std::string> legal = LegalMoveTexts(position);
+    SearchControl running;
+    const FirstIterationResult full = SearchFirstIterationAt(position, kForever, kForever, 0, running);
+    ASSERT_TRUE(legal.count(full.move)) << full.move;
+    ASSERT_GT(full.nodes, legal.size());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SearchControl control;
+      if (c.stopped) control.Stop();
+      const FirstIterationResult result =
+          SearchFirstIterationAt(position, c.maxTime, c.allocatedTime, c.elapsed, control);
+      if (c.whole) {
+        EXPECT_EQ(result.nodes, full.nodes);
+        EXPECT_EQ(result.move, full.move);
+      } else {
+        EXPECT_LE(result.nodes, 2u);
+        EXPECT_EQ(result.move, root.firstMove);
+      }
     }
   }
 }
 
-// The only legal move of this crowded position takes seconds to search at depth 1,
-// most of them in the quiescence search of the queens' captures.
-const char* const kCrowded = "2K1QNQ1/n1rq1q2/6nq/1BQ3Q1/3QqQ2/qqNRb1q1/2Q1QB1R/kqrqb2Q w - - 0 1";
+// A hash move at the root is its first move searched: a first iteration told to end
+// at once searches it alone and answers with it, whichever move it is.
+TEST(SearchFirstIteration, AtOnceItSearchesTheRootsHashMoveAlone) {
+  for (const char* fen : {kMiddlegame, kLoneKing}) {
+    const Position position = PositionFromFen(fen);
+    MoveList moves;
+    LegalMoves(position, moves);
+    for (const Move hashMove : {moves[0], moves[moves.size() - 1]}) {
+      std::string text;
+      hashMove.Print(text);
+      SCOPED_TRACE(std::string(fen) + ", hash move " + text);
+      SearchControl control;
+      control.Stop();
+      const FirstIterationResult result = SearchFirstIterationAt(position, kForever, kForever, 0, control, hashMove);
+      EXPECT_LE(result.nodes, 2u);
+      EXPECT_EQ(result.move, text);
+    }
+  }
+}
 
-TEST(SearchFirstIteration, AStopDuringItsFirstRootMoveFinishesThatMoveAtOnce) {
+// The two crowded positions below leave the king two moves, c8b8, searched first, and
+// c8d8; in the second, c8b8 is mated in six and c8d8 in two. The first takes seconds to
+// search at depth 1, the second a few hundred milliseconds, most of it in the
+// quiescence search of the queens' captures.
+const char* const kCrowdedSlow = "2K1QNQ1/n1r2q2/6nq/1BQ3Q1/3QqQ2/qqNRb1q1/2Q1QB1R/kqrqb2Q w - - 0 1";
+const char* const kCrowded = "2K1QNQ1/n1r2q2/6nq/1BQ3Q1/3QqQ2/qqNRb1q1/4QB1R/kqrqb2Q w - - 0 1";
+
+// Under a fixed time too short for the whole first iteration, the answer is the move
+// that was searched to its end, reported with its own score as depth 1.
+TEST(SearchFirstIteration, AFixedTimeTooShortForItAnswersWithTheMoveSearched) {
   const Position position = PositionFromFen(kCrowded);
+  ASSERT_EQ(LegalMoveTexts(position), (std::set<std::string>{"c8b8", "c8d8"}));
+  for (const std::int32_t movetime : {10, 100, 250, 300}) {
+    for (const std::uint32_t threads : {1u, 4u}) {
+      SCOPED_TRACE("movetime " + std::to_string(movetime) + ", " + std::to_string(threads) + " threads");
+      tTable.ResetTable();
+      const std::string out = CaptureStdout([&] { MultithreadedSearch(position, movetime, movetime, threads); });
+      const std::vector<std::string> infos = CheckSearchOutput(out);
+      if (infos.empty()) continue;  // already a failure
+      EXPECT_EQ(InfoField(infos[0], "pv"), "c8b8") << out;
+      EXPECT_EQ(BestMoveOf(out), "c8b8") << out;
+    }
+  }
+}
+
+// A stop during the first iteration of a slow position: the root move under search is
+// finished by evaluation at once, a move cut short is dropped, and the answer, soon
+// after the stop, is the move searched first.
+TEST(SearchFirstIteration, AStopDuringItsFirstRootMoveFinishesThatMoveAtOnce) {
+  const Position position = PositionFromFen(kCrowdedSlow);
+  ASSERT_EQ(LegalMoveTexts(position), (std::set<std::string>{"c8b8", "c8d8"}));
   for (const std::uint32_t threads : {1u, 4u}) {
     SCOPED_TRACE(threads);
+    tTable.ResetTable();
     bool ended = false;
     const std::string out = CaptureStdout([&] {
       BackgroundSearch search(position, threads);
-      std::this_thread::sleep_for(200ms);
+      std::this_thread::sleep_for(300ms);
       search.control.Stop();
       ended = search.EndsWithin(10s);
     });
     EXPECT_TRUE(ended);
     const std::vector<std::string> infos = CheckSearchOutput(out);
-    ASSERT_EQ(infos.size(), 1u) << out;
+    EXPECT_EQ(infos.size(), 1u) << out;
+    if (infos.empty()) continue;
     EXPECT_EQ(InfoField(infos[0], "pv"), "c8b8") << out;
     EXPECT_EQ(BestMoveOf(out), "c8b8") << out;
   }

@@ -25,10 +25,11 @@ class TimeManagerTest : public ::testing::Test {
   }
 
   // Whether the time is up after `elapsed` ms for the given limits.
-  bool UpAfter(std::int32_t maxTime, std::int32_t allocated, std::int64_t elapsed) {
+  bool UpAfter(std::int32_t maxTime, std::int32_t allocated, std::int64_t elapsed, bool firstIteration = false) {
     SearchTimeManage t(FakeClock);
     fakeNow = 1'000'000;
     t.StartSearch(maxTime, allocated, control);
+    t.SetFirstIteration(firstIteration);
     fakeNow += elapsed;
     return !t.ContinueSearch();
   }
@@ -50,6 +51,41 @@ TEST_F(TimeManagerTest, EndsAfterTheSmallerOfAllocatedAndMaximumLessBuffer) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(UpAfter(c.maxTime, c.allocated, c.elapsed), c.up) << c.maxTime << " " << c.allocated << " " << c.elapsed;
+}
+
+// The first iteration keeps back min(100, maximum / 2) before the maximum, the later
+// ones 100; the allocated time is the same for both.
+TEST_F(TimeManagerTest, TheFirstIterationKeepsAtMostHalfOfTheMaximumBack) {
+  struct Case { std::int32_t maxTime; bool first; std::int64_t elapsed; bool up; };
+  const Case cases[] = {
+      {100, true, 50, false},   {100, true, 51, true},     // half of 100
+      {100, false, 0, false},   {100, false, 1, true},     // the whole 100
+      {250, true, 150, false},  {250, true, 151, true},    // 100, less than half of 250
+      {250, false, 150, false}, {250, false, 151, true},
+      {200, true, 100, false},  {200, true, 101, true},    // where the two meet
+      {199, true, 100, false},  {199, true, 101, true},    // half, truncated: 99
+      {10, true, 5, false},     {10, true, 6, true},
+      {10, false, 0, true},
+      {1, true, 1, false},      {1, true, 2, true},        // no margin at all
+      {0, true, 0, false},      {0, true, 1, true},
+      {-1, true, 0, true},      {-50, true, 0, true},      // a negative maximum: up at once
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UpAfter(c.maxTime, c.maxTime, c.elapsed, c.first), c.up)
+        << c.maxTime << (c.first ? " first" : " later") << " " << c.elapsed;
+  }
+  // The allocated time is no longer for the first iteration than for any other.
+  EXPECT_FALSE(UpAfter(60000, 3000, 3000, true));
+  EXPECT_TRUE(UpAfter(60000, 3000, 3001, true));
+
+  // The same clock, from one iteration to the next.
+  SearchTimeManage t(FakeClock);
+  t.StartSearch(100, 100, control);
+  fakeNow += 30;
+  t.SetFirstIteration(true);
+  EXPECT_TRUE(t.ContinueSearch());
+  t.SetFirstIteration(false);
+  EXPECT_FALSE(t.ContinueSearch());
 }
 
 TEST_F(TimeManagerTest, AbortSearchReadsTheClockOnlyAtItsNodeCounts) {

@@ -63,20 +63,24 @@ TEST_F(TranspositionTableTest, SizeTheMachineCannotHoldIsRefusedAndTheOldTableKe
 TEST(TranspositionTableResize, RefusalAfterTheReleaseSaysWhatTheTableHolds) {
   constexpr std::uint64_t kMb = 65536;
   struct Case {
-    std::uint64_t refusedAbove;  // allocations of more entries fail
+    std::uint64_t startMegabytes;  // 0: the one entry of a table as built
+    std::uint64_t refusedAbove;    // allocations of more entries fail
     bool changed;
     const char* message;
     std::uint64_t entries;  // afterwards
     bool entryKept;
   };
   const Case cases[] = {
-      {3 * kMb, true, "", 3 * kMb, false},
-      {2 * kMb, false, "info string Hash of 3 MB does not fit in memory; the table keeps 2 MB, emptied\n", 2 * kMb,
+      {2, 3 * kMb, true, "", 3 * kMb, false},
+      {2, 2 * kMb, false, "info string Hash of 3 MB does not fit in memory; the table keeps 2 MB, emptied\n",
+       2 * kMb, false},
+      {2, kMb, false, "info string Hash of 3 MB does not fit in memory; the table falls to 1 MB, emptied\n", kMb,
        false},
-      {kMb, false, "info string Hash of 3 MB does not fit in memory; the table falls to 1 MB, emptied\n", kMb, false},
-      {1, false, "info string Hash of 3 MB does not fit in memory; the table falls to 1 entry, emptied\n", 1, false},
+      {2, 1, false, "info string Hash of 3 MB does not fit in memory; the table falls to 1 entry, emptied\n", 1,
+       false},
       // Not even the one entry that stands in meanwhile: nothing is released.
-      {0, false, "info string Hash of 3 MB does not fit in memory; the table keeps 2 MB\n", 2 * kMb, true},
+      {2, 0, false, "info string Hash of 3 MB does not fit in memory; the table keeps 2 MB\n", 2 * kMb, true},
+      {0, 0, false, "info string Hash of 3 MB does not fit in memory; the table keeps 1 entry\n", 1, true},
   };
   for (const Case& c : cases) {
     std::uint64_t refusedAbove = ~std::uint64_t{0};
@@ -89,7 +93,9 @@ TEST(TranspositionTableResize, RefusalAfterTheReleaseSaysWhatTheTableHolds) {
       }
       return entries <= refusedAbove;
     });
-    ASSERT_TRUE(table.SetSize(2));
+    if (c.startMegabytes > 0) {
+      ASSERT_TRUE(table.SetSize(c.startMegabytes));
+    }
     table.AddEntry(Move(0x1234), 77, 50, 4, 10, 0, Exact);
     watched = &table;
     refusedAbove = c.refusedAbove;
