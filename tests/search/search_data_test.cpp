@@ -13,6 +13,16 @@ namespace {
 std::int64_t fakeNow = 0;
 std::int64_t FakeClock() { return fakeNow; }
 
+// A search's data whose clock the test moves, started at 0 with the two limits.
+std::unique_ptr<SearchData> StartedOnFakeClock(std::int32_t maxTime, std::int32_t allocatedTime,
+                                               const SearchControl& control) {
+  auto locals = std::make_unique<SearchData>();
+  locals->timeManager = SearchTimeManage(FakeClock);
+  fakeNow = 0;
+  locals->timeManager.StartSearch(maxTime, allocatedTime, control);
+  return locals;
+}
+
 // The first iteration through its steps, with a movetime of 100 ms (50 ms of it for the
 // first iteration) on a clock the test moves: its root searched, searched again in a
 // wider window, and its time running out within each search.
@@ -21,10 +31,7 @@ TEST(SearchDataFirstIteration, EachSearchOfTheRootEndsOnlyOnceItHasAMove) {
   constexpr unsigned kBelowRoot = 1;
   constexpr std::uint64_t kNodes = 0;  // a count at which the clock is read
   SearchControl control;
-  auto locals = std::make_unique<SearchData>();
-  locals->timeManager = SearchTimeManage(FakeClock);
-  fakeNow = 0;
-  locals->timeManager.StartSearch(100, 100, control);
+  const auto locals = StartedOnFakeClock(100, 100, control);
 
   ASSERT_TRUE(locals->StartIteration(1, 100));
   ASSERT_TRUE(locals->StartRootSearch(1));
@@ -59,10 +66,7 @@ TEST(SearchDataFirstIteration, EachSearchOfTheRootEndsOnlyOnceItHasAMove) {
 TEST(SearchDataFirstIteration, AStoppedSearchStillSearchesItsRootOnce) {
   SearchControl control;
   control.Stop();
-  auto locals = std::make_unique<SearchData>();
-  locals->timeManager = SearchTimeManage(FakeClock);
-  fakeNow = 0;
-  locals->timeManager.StartSearch(100000, 100000, control);
+  const auto locals = StartedOnFakeClock(100000, 100000, control);
 
   EXPECT_TRUE(locals->StartIteration(1, 100));
   EXPECT_TRUE(locals->StartRootSearch(1));
@@ -74,10 +78,8 @@ TEST(SearchDataFirstIteration, AStoppedSearchStillSearchesItsRootOnce) {
   EXPECT_FALSE(locals->StartIteration(2, 100));
   EXPECT_FALSE(locals->StartRootSearch(2));
   // A depth limit of 0 ends the search after the first iteration, never before it.
-  auto limited = std::make_unique<SearchData>();
   SearchControl running;
-  limited->timeManager = SearchTimeManage(FakeClock);
-  limited->timeManager.StartSearch(100000, 100000, running);
+  const auto limited = StartedOnFakeClock(100000, 100000, running);
   EXPECT_TRUE(limited->StartIteration(1, 0));
   EXPECT_FALSE(limited->StartIteration(2, 1));
   EXPECT_TRUE(limited->StartIteration(2, 2));
