@@ -76,10 +76,10 @@ TEST_F(FileMappingTest, RefusesWhatIsNotARegularFile) {
   for (const std::string& path : refused) EXPECT_FALSE(platform::IsOpen(platform::OpenReadOnly(path))) << path;
 }
 
-// A path sent in UTF-8 keeps Windows' limit of MAX_PATH characters with the string
-// end, as one in the code page does: 259 characters open, 260 do not.
+// A path sent in UTF-8 keeps the system's limit. On Windows that is MAX_PATH characters
+// with the string end, as for one in the code page: 259 characters open, 260 do not.
+// POSIX systems keep no limit at this length: both open.
 TEST_F(FileMappingTest, AUtf8PathKeepsTheSystemsLengthLimit) {
-  if (!kWindows) GTEST_SKIP() << "POSIX systems keep no such limit";
   std::string letters;
   for (int i = 0; i < 100; i++) letters += "\xC3\xA9";  // é, one character of two bytes
   const std::string folder = platform::PathInDirectory(dir_.path(), letters);
@@ -89,9 +89,12 @@ TEST_F(FileMappingTest, AUtf8PathKeepsTheSystemsLengthLimit) {
   for (const std::size_t length : {std::size_t{259}, std::size_t{260}}) {
     ASSERT_LT(folderLength + 1, length);
     const std::string path = platform::PathInDirectory(folder, std::string(length - folderLength - 1, 't'));
-    if (!CopyFileUtf8(source, path)) GTEST_SKIP() << "this Windows makes no path of " << length << " characters";
+    if (!CopyFileUtf8(source, path)) {
+      ASSERT_TRUE(kWindows) << path;
+      GTEST_SKIP() << "this Windows makes no path of " << length << " characters";
+    }
     platform::ReadOnlyFile file = platform::OpenReadOnly(path);
-    EXPECT_EQ(platform::IsOpen(file), length < 260) << length;
+    EXPECT_EQ(platform::IsOpen(file), length < 260 || !kWindows) << length;
     platform::CloseFile(file);
   }
 }
