@@ -13,10 +13,6 @@
 #include "search/score.h"
 #include "search/transposition_table.h"
 
-namespace {
-constexpr std::int32_t kNoTimeLimit = std::numeric_limits<std::int32_t>::max();
-}  // namespace
-
 int AspirationHalfWidth(std::uint32_t threadID) {
   const int t = static_cast<int>(std::log2(static_cast<double>(threadID) + 1.0) * 4.0);
   const int s = threadID % 2 == 0 ? 1 : -1;
@@ -116,13 +112,13 @@ Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::in
   return MultithreadedSearch(position, maxTime, allocatedTime, threadCount, maxDepth, control);
 }
 
-Move DepthSearch(const Position& position, std::int32_t depth, SearchControl& control) {
+Move DepthSearch(const Position& position, std::int32_t depth, SearchControl& control, std::int32_t timeLimit) {
   tTable.ResetTable();
   ThreadSharedData sharedData(1, false, control);
   auto locals = std::make_unique<SearchData>();
   Position copy = position;
   control.SignalStarted();
-  SearchPosition(copy, sharedData, 0, kNoTimeLimit, kNoTimeLimit, depth, *locals);
+  SearchPosition(copy, sharedData, 0, timeLimit, timeLimit, depth, *locals);
   locals.reset();
   control.WriteBestMove(sharedData.GetBestMove());
   return sharedData.GetBestMove();

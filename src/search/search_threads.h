@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "board/move.h"
 #include "board/position.h"
@@ -27,10 +28,14 @@ Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::in
 Move MultithreadedSearch(const Position& position, std::int32_t maxTime, std::int32_t allocatedTime,
                          std::uint32_t threadCount, std::int32_t maxDepth = 100);
 
+// A time in milliseconds that no search reaches.
+inline constexpr std::int32_t kNoTimeLimit = std::numeric_limits<std::int32_t>::max();
+
 // "go depth": clears tTable, then one search to the depth on the calling
-// thread without a time limit. Hands its "bestmove" to the control and returns
-// that move.
-Move DepthSearch(const Position& position, std::int32_t depth, SearchControl& control);
+// thread, without a time limit unless one is given (as both its maximum and its
+// allocated time). Hands its "bestmove" to the control and returns that move.
+Move DepthSearch(const Position& position, std::int32_t depth, SearchControl& control,
+                 std::int32_t timeLimit = kNoTimeLimit);
 Move DepthSearch(const Position& position, std::int32_t depth);
 
 // One worker's iterative deepening over the caller's own copy of a position

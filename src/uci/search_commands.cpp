@@ -18,9 +18,9 @@ constexpr std::int32_t kMaxHashMb = 262144;
 constexpr std::int32_t kMinThreads = 1;
 constexpr std::int32_t kMaxThreads = 64;
 constexpr std::int32_t kMaxSearchDepth = 100;
-// The time of a "go infinite" searched on the loop's thread: a second gives a sound move
-// and keeps "isready" and "stop" waiting no longer than GUIs bear.
-constexpr std::int32_t kInfiniteHereMs = 1000;
+// The longest a search on the loop's thread may take, whatever its "go" asks: a second
+// gives a sound move and keeps "isready" and "stop" waiting no longer than GUIs bear.
+constexpr std::int32_t kSearchHereMs = 1000;
 
 // The word after the next one: the value after "value", or the name after "name". A
 // missing word leaves the one before it in its place.
@@ -30,13 +30,16 @@ std::string SecondWord(WordReader& words) {
   return words.Word();
 }
 
-// The search of a plan, as a driver that runs it on whatever thread is given to it.
-SearchThread::Driver SearchDriver(const Position& position, const SearchPlan& plan, std::uint32_t threads) {
-  return [&position, plan, threads](SearchControl& control) {
+// The search of a plan, as a driver that runs it on whatever thread is given to it, for
+// at most timeLimit milliseconds (and within the plan's own times).
+SearchThread::Driver SearchDriver(const Position& position, const SearchPlan& plan, std::uint32_t threads,
+                                  std::int32_t timeLimit = kNoTimeLimit) {
+  return [&position, plan, threads, timeLimit](SearchControl& control) {
     if (plan.kind == SearchKind::ToDepth)
-      DepthSearch(position, plan.depth, control);
+      DepthSearch(position, plan.depth, control, timeLimit);
     else
-      MultithreadedSearch(position, plan.maxTime, plan.allocatedTime, threads, kMaxSearchDepth, control);
+      MultithreadedSearch(position, std::min(plan.maxTime, timeLimit), std::min(plan.allocatedTime, timeLimit),
+                          threads, kMaxSearchDepth, control);
   };
 }
 
@@ -58,11 +61,10 @@ void GoCommand(Session& session, WordReader& words) {
   if (session.search.Start(holdBestMove, SearchDriver(session.position, plan, threads))) return;
   WriteLine("info string Could not start a search thread");
   // Every "go" still answers, from a search here on the loop's thread with the limits of
-  // its "go". This loop cannot read "stop" meanwhile, so "infinite" searches a bounded
-  // time and then holds its answer as on a thread of its own.
-  SearchPlan here = plan;
-  if (plan.kind == SearchKind::Infinite) here.maxTime = here.allocatedTime = kInfiniteHereMs;
-  session.search.RunHere(holdBestMove, SearchDriver(session.position, here, threads));
+  // its "go". This loop cannot read "stop" meanwhile, so every search here is bounded in
+  // time, a depth or a long clock as much as "infinite", which then holds its answer as on
+  // a thread of its own.
+  session.search.RunHere(holdBestMove, SearchDriver(session.position, plan, threads, kSearchHereMs));
 }
 
 void SetOptionCommand(Session& session, WordReader& words) {

@@ -8,7 +8,8 @@
 void UciNewGameCommand(Session& session);
 // Starts the search on a thread of its own. When none can be had, it says so in an
 // "info string" line and searches on the calling thread instead, so that the "go" still
-// gets its "bestmove"; "infinite" then searches a bounded time and holds its answer.
+// gets its "bestmove"; every search there then ends within a second, and "infinite"
+// holds its answer.
 void GoCommand(Session& session, WordReader& words);
 void SetOptionCommand(Session& session, WordReader& words);
 // Stops the running search, which writes its "bestmove"; a search under "infinite" that

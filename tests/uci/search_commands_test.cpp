@@ -114,24 +114,30 @@ long IndexOf(const std::vector<std::string>& lines, const std::string& line, lon
 }
 
 // Every "go" still gets exactly one "bestmove", a legal move when there is one, from a
-// search on the loop's thread that keeps the limits of its "go". Under "infinite" the
-// answer is held as on a search thread: it comes after the "isready" that follows, once
-// "stop" is read.
+// search on the loop's thread that keeps the limits of its "go" and ends within a second
+// whatever they allow. Under "infinite" the answer is held as on a search thread: it
+// comes after the "isready" that follows, once "stop" is read.
 TEST(GoWithoutASearchThread, EveryGoAnswersOnceWithALegalMove) {
   struct Case {
     const char* position;
     const char* go;
     bool held;
     const char* answer;  // the one answer there is; nullptr: any legal move
+    int lastDepth;       // of the last "info depth" line; 0: any below kMaxDepth (a search cut short)
   };
+  constexpr int kMaxDepth = 60;
   const Case cases[] = {
-      {"position startpos", "go depth 3", false, nullptr},
-      {"position startpos", "go movetime 100", false, nullptr},
-      {"position startpos moves e2e4", "go wtime 1000 btime 1000", false, nullptr},
-      {"position startpos", "go infinite", true, nullptr},
+      {"position startpos", "go depth 3", false, nullptr, 3},
+      {"position startpos", "go movetime 100", false, nullptr, 0},
+      {"position startpos moves e2e4", "go wtime 1000 btime 1000", false, nullptr, 0},
+      {"position startpos", "go infinite", true, nullptr, 0},
+      // Limits that would search for hours end within the bound all the same.
+      {"position startpos", "go depth 60", false, nullptr, 0},
+      {"position startpos", "go wtime 2147483647 btime 2147483647", false, nullptr, 0},
+      {"position startpos", "go movetime 2147483647", false, nullptr, 0},
       // Mate, then stalemate: no move to answer with.
-      {"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 3", false, "bestmove a1a1"},
-      {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go infinite", true, "bestmove a1a1"},
+      {"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 3", false, "bestmove a1a1", 3},
+      {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go infinite", true, "bestmove a1a1", 100},
   };
   for (const char* threads : {"1", "4"}) {
     for (const Case& c : cases) {
@@ -153,15 +159,23 @@ TEST(GoWithoutASearchThread, EveryGoAnswersOnceWithALegalMove) {
       // The line comes first, then the search's own lines.
       EXPECT_EQ(said, 0) << ::testing::PrintToString(lines);
       EXPECT_EQ(lines.at(1).rfind("info depth 1 ", 0), 0u) << ::testing::PrintToString(lines);
+      // Searched for a bounded time, so that the loop reads its next line: a second, with
+      // room for a slow, loaded machine.
+      EXPECT_LT(elapsed, std::chrono::seconds(30));
       if (c.held) {
         EXPECT_LT(firstReady, answered) << "not held: " << ::testing::PrintToString(lines);
         EXPECT_LT(answered, secondReady) << "not let go by stop: " << ::testing::PrintToString(lines);
-        // Searched for a bounded time, so that the loop reads its next line.
-        EXPECT_LE(std::stoll(InfoField(lines.at(answered - 2), "time")), 1000) << ::testing::PrintToString(lines);
-        EXPECT_LT(elapsed, std::chrono::seconds(30));
       } else {
         EXPECT_LT(answered, firstReady) << ::testing::PrintToString(lines);
       }
+      const auto lastInfo = std::find_if(lines.rbegin(), lines.rend(),
+                                         [](const std::string& line) { return line.rfind("info depth ", 0) == 0; });
+      ASSERT_NE(lastInfo, lines.rend()) << ::testing::PrintToString(lines);
+      const int lastDepth = std::stoi(InfoField(*lastInfo, "depth"));
+      if (c.lastDepth != 0)
+        EXPECT_EQ(lastDepth, c.lastDepth) << ::testing::PrintToString(lines);
+      else
+        EXPECT_LT(lastDepth, kMaxDepth) << ::testing::PrintToString(lines);
       const std::string& bestMove = lines.at(answered);
       if (c.answer)
         EXPECT_EQ(bestMove, c.answer);
