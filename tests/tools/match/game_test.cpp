@@ -81,7 +81,9 @@ TEST_F(GameTest, ForfeitsAreChargedToTheRightSide) {
       {"slow", "exec sleep 60", true, {200, 0}, 0, Termination::TimeForfeit, "White loses on time (no move in "},
   };
   for (const Case& c : cases) {
-    const EngineConfig fake = Config(scratch_.FakeEngine(c.Name, c.OnGo));
+    // Read by the shell, not started as a program: a temporary folder mounted noexec
+    // starts no script of its own.
+    const EngineConfig fake{{"/bin/sh", scratch_.FakeEngine(c.Name, c.OnGo)}, {{"Hash", "1"}}};
     const GameRecord game = c.FakeIsWhite ? Play(fake, engine_, kStart, c.Control, 600, c.MarginMs)
                                           : Play(engine_, fake, kStart, c.Control, 600, c.MarginMs);
     EXPECT_EQ(game.How, c.How) << c.Name;
