@@ -7,36 +7,65 @@
 #include <cstdint>
 #include <limits>
 #include <thread>
-#include <vector>
+
+namespace {
+
+// The reference the clock is judged by: the standard library's monotonic clock, which
+// counts far finer than a millisecond. Judged against it, no verdict depends on how
+// long the machine takes to sleep, to wake or to give the thread a core.
+using Reference = std::chrono::steady_clock;
+
+double MsBetween(Reference::time_point from, Reference::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+}  // namespace
 
 TEST(Clock, IsMonotonicAndCountsWallTime) {
-  const auto start = platform::NowMs();
+  const auto outerStart = Reference::now();
+  const std::int64_t start = platform::NowMs();
+  const auto innerStart = Reference::now();
+  // A sleeping thread uses no CPU time, so a CPU clock would stand still here.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const auto end = platform::NowMs();
-  // A sleeping thread uses no CPU time, so a CPU clock would fail here. The margin
-  // allows a sleep that ends a little early by this clock's reading.
-  EXPECT_GE(end - start, 80);
-  EXPECT_LT(end - start, 5000);
+  const auto innerEnd = Reference::now();
+  const std::int64_t end = platform::NowMs();
+  const auto outerEnd = Reference::now();
+  // Whole milliseconds: each reading is up to one below the true time, so the count
+  // between two readings is within one of the time between them, however long the
+  // sleep took. Other units or a clock that misses the sleep fall outside.
+  const std::int64_t counted = end - start;
+  EXPECT_GE(counted, MsBetween(innerStart, innerEnd) - 1) << "the sleep took " << MsBetween(outerStart, outerEnd);
+  EXPECT_LE(counted, MsBetween(outerStart, outerEnd) + 1) << "the sleep took " << MsBetween(outerStart, outerEnd);
 }
 
 // A search with a few milliseconds left stops at its first reading past its limit, so
 // a clock that moves in timer-interrupt steps (16 ms on Windows) overshoots by that much.
+// A clock in millisecond steps never shows one reading twice 2 ms apart: however often
+// the thread waits for a core, two equal readings were taken less than a step apart.
 TEST(Clock, AdvancesInMillisecondSteps) {
-  // The loop's deadline is kept by another clock, so that a clock that stands still
+  struct Reading {
+    Reference::time_point before;
+    std::int64_t ms;
+    Reference::time_point after;
+  };
+  const auto read = [] { return Reading{Reference::now(), platform::NowMs(), Reference::now()}; };
+  // The loop's deadline is kept by the reference, so that a clock that stands still
   // cannot hold the test.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-  std::vector<std::int64_t> steps;
-  std::int64_t last = platform::NowMs();
-  while (std::chrono::steady_clock::now() < deadline) {
-    const std::int64_t now = platform::NowMs();
-    ASSERT_GE(now, last) << "the clock went backwards";
-    if (now != last) steps.push_back(now - last);
-    last = now;
+  const auto deadline = Reference::now() + std::chrono::milliseconds(100);
+  Reading held = read();  // the first reading of the value the clock shows now
+  double longestHeld = 0;
+  int steps = 0;
+  while (Reference::now() < deadline) {
+    const Reading now = read();
+    if (now.ms == held.ms) {
+      longestHeld = std::max(longestHeld, MsBetween(held.after, now.before));
+      continue;
+    }
+    ASSERT_GT(now.ms, held.ms) << "the clock went backwards";
+    ++steps;
+    held = now;
   }
-  // The median, so that a few long steps while the thread waited for a core do not count.
-  ASSERT_GE(steps.size(), 3u) << "the clock hardly moved in 100 ms";
-  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-  EXPECT_LE(steps[steps.size() / 2], 2) << "over " << steps.size() << " steps";
+  EXPECT_LT(longestHeld, 2.0) << "one reading held for " << longestHeld << " ms; " << steps << " steps in 100 ms";
 }
 
 TEST(Clock, TicksToMsIsTheFloorWithoutOverflow) {

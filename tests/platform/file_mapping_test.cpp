@@ -86,8 +86,11 @@ TEST_F(FileMappingTest, AUtf8PathKeepsTheSystemsLengthLimit) {
   ASSERT_TRUE(MakeFolderUtf8(folder)) << folder;
   const std::string source = Write("table", "table bytes");
   const std::size_t folderLength = dir_.path().size() + 1 + 100;  // in characters
+  // The temporary folder is the system's or the user's choice.
+  if (folderLength + 1 >= 259)
+    GTEST_SKIP() << "the temporary folder's path has " << dir_.path().size()
+                 << " characters: no path of 259 fits below it and its folder of 100";
   for (const std::size_t length : {std::size_t{259}, std::size_t{260}}) {
-    ASSERT_LT(folderLength + 1, length);
     const std::string path = platform::PathInDirectory(folder, std::string(length - folderLength - 1, 't'));
     if (!CopyFileUtf8(source, path)) {
       ASSERT_TRUE(kWindows) << path;
@@ -104,7 +107,9 @@ TEST_F(FileMappingTest, AUtf8PathKeepsTheSystemsLengthLimit) {
 TEST_F(FileMappingTest, MapsAFileOfMoreThanFourGigabytesWhole) {
   constexpr std::uint64_t kSize = (std::uint64_t{1} << 32) + 16;
   const std::string path = platform::PathInDirectory(dir_.path(), "large");
-  ASSERT_TRUE(MakeSparseFile(path, kSize)) << path;
+  // FAT32, say, holds no file of 4 GiB: then nothing here can be mapped.
+  if (!MakeSparseFile(path, kSize))
+    GTEST_SKIP() << "the file system of " << dir_.path() << " makes no file of " << kSize << " bytes";
   platform::ReadOnlyFile file = platform::OpenReadOnly(path);
   ASSERT_TRUE(platform::IsOpen(file));
   std::uint64_t size = 0;
@@ -114,7 +119,7 @@ TEST_F(FileMappingTest, MapsAFileOfMoreThanFourGigabytesWhole) {
   unsigned long error = 0;
   ASSERT_EQ(platform::MapWholeFile(file, mapping, error), platform::MapResult::Mapped) << error;
   platform::CloseFile(file);
-  EXPECT_EQ(mapping.size, kSize);
+  ASSERT_EQ(mapping.size, kSize);
   EXPECT_EQ(mapping.data[kSize - 1], 0);  // the last byte is there to read
   EXPECT_TRUE(platform::UnmapView(mapping, error));
   EXPECT_TRUE(platform::CloseMapping(mapping, error));

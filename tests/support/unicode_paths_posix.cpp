@@ -14,3 +14,5 @@ bool CopyFileUtf8(const std::string& from, const std::string& to) {
 }
 
 std::string InCodePage(const std::string&) { return {}; }
+
+unsigned ActiveCodePage() { return 0; }

@@ -28,6 +28,8 @@ bool CopyFileUtf8(const std::string& from, const std::string& to) {
 std::string InCodePage(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (wide.empty()) return {};
+  // The narrow calls read UTF-8 itself (and the conversion below takes no flags there).
+  if (GetACP() == CP_UTF8) return path;
   const int units = static_cast<int>(wide.size());
   // No best fit: an Ñ written as N would name another folder.
   BOOL lost = FALSE;
@@ -38,3 +40,5 @@ std::string InCodePage(const std::string& path) {
   WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), units, narrow.data(), length, nullptr, &lost);
   return lost ? std::string() : narrow;
 }
+
+unsigned ActiveCodePage() { return GetACP(); }

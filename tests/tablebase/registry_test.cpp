@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <regex>
 #include <set>
 
@@ -122,25 +123,29 @@ TEST_F(Registry, UnusableFoldersAreFoundEmpty) {
 
 // Modern GUIs send folder names beyond ASCII in UTF-8, older ones in the system's code
 // page: either way the tables are found and serve their probes. A name that the code
-// page cannot hold (Cyrillic beside code page 1252) is found through UTF-8 alone.
+// page cannot hold (Cyrillic beside code page 1252) is found through UTF-8 alone, and so
+// is every name where the code page is UTF-8 (65001): there each has one spelling.
 TEST_F(Registry, FindsFoldersNamedBeyondAscii) {
   const std::string found = "info string Found 2 WDL, 0 DTM and 1 DTZ tablebase files.\n";
-  const std::string names[] = {
-      "Tablas \xC3\x91" "and\xC3\xBA",                               // Tablas Ñandú
-      "\xD0\xA2\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xB8\xD1\x86\xD1\x8B",  // Таблицы
+  const struct {
+    const char* what;
+    std::string name;
+  } names[] = {
+      {"Latin", "Tablas \xC3\x91" "and\xC3\xBA"},                                // Tablas Ñandú
+      {"Cyrillic", "\xD0\xA2\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xB8\xD1\x86\xD1\x8B"},  // Таблицы
   };
   tbtest::TableFolder tmp;
-  int codePageNames = 0;
-  for (const std::string& name : names) {
+  std::string codePageSpelled;
+  for (const auto& [what, name] : names) {
     const std::string folder = platform::PathInDirectory(tmp.path(), name);
     ASSERT_TRUE(MakeFolderUtf8(folder)) << folder;
     for (const char* file : {"KQvK.rtbw", "KQvK.rtbz", "KRvK.rtbw"})
       ASSERT_TRUE(CopyFileUtf8(platform::PathInDirectory(dir_, file), platform::PathInDirectory(folder, file)));
     std::vector<std::string> spellings = {folder};
-    const std::string codePage = InCodePage(folder);
-    if (!codePage.empty() && codePage != folder) {
-      spellings.push_back(codePage);
-      codePageNames++;
+    const std::string inCodePage = InCodePage(folder);
+    if (!inCodePage.empty() && inCodePage != folder) {
+      spellings.push_back(inCodePage);
+      codePageSpelled += std::string(codePageSpelled.empty() ? "" : ", ") + what;
     }
     for (const std::string& spelling : spellings) {
       const CapturedOutput o = CaptureOutput([&] { tb_init(spelling); });
@@ -151,10 +156,19 @@ TEST_F(Registry, FindsFoldersNamedBeyondAscii) {
       EXPECT_EQ(tbtest::ProbeWdlEntry(pos), TB_WIN) << spelling;  // mapped through the same name
     }
   }
-  // The test machines' code page (1252 under Wine) holds one of the names at least:
-  // without one the code-page calls would go untested.
-  if (kWindows) {
-    EXPECT_GT(codePageNames, 0);
+  if (!kWindows) return;  // POSIX systems have no code page: UTF-8 is the only spelling
+  // Which half ran is told: where the code page spells neither name the code-page calls
+  // go untested here.
+  const unsigned codePage = ActiveCodePage();
+  const std::string note = codePage == 65001      ? "is UTF-8: each name has its UTF-8 spelling alone"
+                           : codePageSpelled.empty() ? "spells neither name: only their UTF-8 spellings were tried"
+                                                     : "spells these names in its own bytes: " + codePageSpelled;
+  RecordProperty("CodePage", std::to_string(codePage) + " " + note);
+  std::cout << "Code page " << codePage << " " << note << std::endl;
+  // Code page 1252, Wine's and Western Windows', holds the Latin name: a spelling
+  // missing there is the test's own fault, and would leave the code-page calls untested.
+  if (codePage == 1252) {
+    EXPECT_EQ(codePageSpelled, "Latin");
   }
 }
 

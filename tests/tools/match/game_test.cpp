@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "match_test_support.h"
 #include "tools/match/engine_command.h"
 
@@ -11,13 +13,19 @@ constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ
 
 EngineConfig Config(const std::string& path) { return EngineConfig{{path}, {{"Hash", "1"}}}; }
 
+// A grace that no move of a working engine outlasts, however busy the machine: the
+// engines still think on the clocks they are told, but the games below are judged by
+// their moves, never by a flag that fell while the machine was slow.
+constexpr std::int64_t kNoFlagMarginMs = 60'000;
+
 GameRecord Play(const EngineConfig& white, const EngineConfig& black, const char* fen, TimeControl control,
-                int maxPlies = 600) {
+                int maxPlies = 600, std::int64_t marginMs = kNoFlagMarginMs) {
   GameSetup setup;
   setup.Fen = fen;
   setup.White = &white;
   setup.Black = &black;
   setup.Control = control;
+  setup.TimeMarginMs = marginMs;
   setup.MaxPlies = maxPlies;
   return PlayGame(setup);
 }
@@ -53,6 +61,7 @@ TEST_F(GameTest, ForfeitsAreChargedToTheRightSide) {
     const char* OnGo;
     bool FakeIsWhite;
     TimeControl Control;
+    std::int64_t MarginMs;
     Termination How;
     const char* Reason;
   };
@@ -61,16 +70,22 @@ TEST_F(GameTest, ForfeitsAreChargedToTheRightSide) {
        "echo 'info depth 1'; echo 'bestmove e2e5'",
        true,
        {1000, 0},
+       kNoFlagMarginMs,
        Termination::IllegalMove,
        "White makes an illegal move: e2e5"},
-      {"empty", "echo bestmove", true, {1000, 0}, Termination::IllegalMove, "White makes an illegal move: (none)"},
-      {"crash", "exit 3", false, {1000, 0}, Termination::Crash, "Black engine crashed"},
-      {"slow", "exec sleep 5", true, {200, 0}, Termination::TimeForfeit, "White loses on time (no move in "},
+      {"empty", "echo bestmove", true, {1000, 0}, kNoFlagMarginMs, Termination::IllegalMove,
+       "White makes an illegal move: (none)"},
+      {"crash", "exit 3", false, {1000, 0}, kNoFlagMarginMs, Termination::Crash, "Black engine crashed"},
+      // Its flag falls long before its sleep ends, on any machine; a game that waited for
+      // it would see it end, a crash.
+      {"slow", "exec sleep 60", true, {200, 0}, 0, Termination::TimeForfeit, "White loses on time (no move in "},
   };
   for (const Case& c : cases) {
-    const EngineConfig fake = Config(scratch_.FakeEngine(c.Name, c.OnGo));
-    const GameRecord game =
-        c.FakeIsWhite ? Play(fake, engine_, kStart, c.Control) : Play(engine_, fake, kStart, c.Control);
+    // Read by the shell, not started as a program: a temporary folder mounted noexec
+    // starts no script of its own.
+    const EngineConfig fake{{"/bin/sh", scratch_.FakeEngine(c.Name, c.OnGo)}, {{"Hash", "1"}}};
+    const GameRecord game = c.FakeIsWhite ? Play(fake, engine_, kStart, c.Control, 600, c.MarginMs)
+                                          : Play(engine_, fake, kStart, c.Control, 600, c.MarginMs);
     EXPECT_EQ(game.How, c.How) << c.Name;
     EXPECT_TRUE(game.Reason.starts_with(c.Reason)) << c.Name << ": " << game.Reason;
     EXPECT_EQ(game.Result, c.FakeIsWhite ? "0-1" : "1-0") << c.Name;

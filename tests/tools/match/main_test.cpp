@@ -72,9 +72,11 @@ TEST(Runner, SmallMatchWithPgn) {
   std::ofstream(book) << "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
                          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n"
                          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - id \"x\";\n";
+  // The grace keeps a busy machine from deciding a game on time: the games end at the
+  // ply limit, drawn.
   const RunnerRun run = RunRunner("--engine1 " + MatchEnginePath() + " --engine2 " + MatchEnginePath() +
                                   " --name1 One --name2 Two --option Hash=1 --games 3 --start-opening 1 --tc 0.5+0.01"
-                                  " --max-plies 6 --concurrency 2 --openings " +
+                                  " --time-margin 60000 --max-plies 6 --concurrency 2 --openings " +
                                   book + " --pgn " + pgnPath);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_EQ(Count(run.Output, "\nGame "), 3) << run.Output;

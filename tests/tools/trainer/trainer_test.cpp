@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "tools/trainer/trainer_options.h"
 #include "tools/trainer/training_data.h"
 #include "trainer_test_support.h"
@@ -45,7 +46,11 @@ TEST(TrainerTest, TargetBlendsScoreAndResult) {
 }
 
 TEST(TrainerTest, DataFilesSkipMalformedLines) {
-  const std::string path = testing::TempDir() + "trainer_data_test.txt";
+  // A folder of its own: a file of a fixed name in the shared temporary folder may be
+  // another user's, or another run's at the same moment.
+  const TempFolder folder("brevand-trainer");
+  ASSERT_FALSE(folder.path().empty());
+  const std::string path = folder.File("data.txt");
   {
     std::ofstream file(path, std::ios::binary);
     file << "8/8/8/8/8/8/8/K6k w - - 0 1 | 10 | 1.0\r\n"
