@@ -44,6 +44,9 @@ constexpr int kSlowdown = 1;
 
 // Long enough for any reply, so that only a hang runs into it.
 constexpr std::chrono::milliseconds kReply = 30s * kSlowdown;
+// "bench" searches 35 positions: seconds here, but minutes on a loaded machine or under
+// a sanitizer or Wine; this still ends well inside the test's own time limit.
+constexpr std::chrono::milliseconds kBench = 300s;
 
 bool IsNumber(const std::string& word, bool signedNumber = false) {
   std::size_t i = signedNumber && !word.empty() && word[0] == '-' ? 1 : 0;
@@ -130,10 +133,10 @@ class Protocol : public ::testing::TestWithParam<std::string> {
   }
 
   // Sends "isready" and returns every line up to and including "readyok".
-  static Lines Sync(ChildProcess& engine) {
+  static Lines Sync(ChildProcess& engine, std::chrono::milliseconds timeout = kReply) {
     engine.Send("isready");
     Lines seen;
-    auto lines = engine.ReadUntil([](const std::string& line) { return line == "readyok"; }, kReply, &seen);
+    auto lines = engine.ReadUntil([](const std::string& line) { return line == "readyok"; }, timeout, &seen);
     EXPECT_TRUE(lines.has_value()) << "no readyok; got " << ::testing::PrintToString(seen);
     return lines.value_or(seen);
   }
@@ -267,7 +270,7 @@ TEST_P(Protocol, EveryCommandThatStopsSearchesReleasesAHeldBestMove) {
       EXPECT_EQ(Finish(*engine), Lines{"bestmove a1a8"});
     } else {
       EXPECT_EQ(UntilBestMove(*engine), Lines{"bestmove a1a8"});
-      const Lines rest = Sync(*engine);
+      const Lines rest = Sync(*engine, c.benchResult ? kBench : kReply);
       ASSERT_EQ(rest.size(), c.benchResult ? 2u : 1u) << ::testing::PrintToString(rest);
       if (c.benchResult) {
         EXPECT_TRUE(std::regex_match(rest.front(), std::regex("[0-9]+ nodes [0-9]+ nps"))) << rest.front();
