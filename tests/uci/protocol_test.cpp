@@ -281,23 +281,28 @@ TEST_P(Protocol, EveryCommandThatStopsSearchesReleasesAHeldBestMove) {
   }
 }
 
-// A timed search leaves entries of its root's age in the table; the first "info" line of
-// a second timed search from the same root counts them in hashfull, unless the table
-// was emptied in between.
+// A search leaves entries of its root's age in the table; the first "info" line of a
+// second search from the same root counts them in hashfull, unless the table was emptied
+// in between. The first search is stopped once it has reported a depth that fills some
+// of the counted slots, however long that takes ("go depth" would empty the table first).
 TEST_P(Protocol, UciNewGameAndClearHashEmptyTheTable) {
   struct Case {
     const char* between;  // nullptr: nothing
     bool emptied;
   };
   const Case cases[] = {{nullptr, false}, {"ucinewgame", true}, {"setoption name Clear Hash", true}};
+  const auto filled = [](const std::string& line) { return line.rfind("info depth 10 ", 0) == 0; };
   auto engine = Launch();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.between ? c.between : "nothing in between");
     engine->Send("position startpos");
-    engine->Send("go movetime 500");
-    const Lines first = UntilBestMove(*engine);
-    ASSERT_GE(first.size(), 2u);
-    ASSERT_NE(InfoField(first[first.size() - 2], "hashfull"), "0") << "the first search filled nothing";
+    engine->Send("go infinite");
+    Lines seen;
+    const auto searched = engine->ReadUntil(filled, kReply, &seen);
+    ASSERT_TRUE(searched.has_value()) << ::testing::PrintToString(seen);
+    ASSERT_NE(InfoField(searched->back(), "hashfull"), "0") << "the first search filled nothing";
+    engine->Send("stop");
+    UntilBestMove(*engine);
     if (c.between) engine->Send(c.between);
     engine->Send("position startpos");
     engine->Send("go movetime 500");
