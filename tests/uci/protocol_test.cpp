@@ -6,6 +6,7 @@
 #include <memory>
 #include <regex>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -122,6 +123,45 @@ int ThreadCountSettlingAt(const ChildProcess& engine, int expected) {
   return count;
 }
 
+// What an engine that should be idle spends of the processor while a second engine
+// searches ("go infinite") and gets kSearchingCpuMs of it. A search left running spends
+// about as much as the second one, an engine that only waits next to nothing. The window
+// is counted in the second engine's processor time rather than on a clock, so that a
+// loaded machine, which gives both engines less, cannot hide a running search. Nothing
+// where the system tells no processor time of another process (-1), or a figure that
+// hardly grows while it searches: Wine gives every process the same slow figure.
+constexpr long long kSearchingCpuMs = 1000;
+
+std::optional<long long> CpuWhileAnotherSearches(const ChildProcess& idle, ChildProcess& searching) {
+  searching.Send("go infinite");
+  searching.Send("isready");
+  EXPECT_TRUE(searching.ReadUntilLine("readyok", kReply).has_value());
+  const long long idleBefore = idle.CpuMs();
+  const long long searchingBefore = searching.CpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  long long searched = 0;
+  bool told = idleBefore >= 0 && searchingBefore >= 0;
+  while (told && searched < kSearchingCpuMs && std::chrono::steady_clock::now() - start < kReply) {
+    std::this_thread::sleep_for(10ms);
+    searched = searching.CpuMs() - searchingBefore;
+    // However loaded the machine, a search gets a twentieth of a processor in a second.
+    told = searched >= 50 || std::chrono::steady_clock::now() - start < 1s;
+  }
+  const long long idleAfter = idle.CpuMs();
+  searching.Send("stop");
+  EXPECT_TRUE(searching.ReadUntil(IsBestMove, kReply).has_value());
+  if (!told) return std::nullopt;
+  EXPECT_GE(searched, kSearchingCpuMs) << "the searching engine got too little processor time in " << kReply.count()
+                                       << " ms";
+  return idleAfter - idleBefore;
+}
+
+void ExpectIdleWhileAnotherSearches(const ChildProcess& idle, ChildProcess& searching) {
+  if (const auto spent = CpuWhileAnotherSearches(idle, searching)) {
+    EXPECT_LT(*spent, 150) << "ms of processor time while another engine's search got " << kSearchingCpuMs;
+  }
+}
+
 class Protocol : public ::testing::TestWithParam<std::string> {
  protected:
   // A started engine that has written its start-up line.
@@ -206,6 +246,7 @@ TEST_P(Protocol, InfiniteSearchAnswersIsreadyAndStopGivesOneBestMove) {
 
 TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
   auto engine = Launch();
+  const auto searching = Launch();
   struct Case {
     const char* position;
     const char* bestMove;
@@ -220,11 +261,7 @@ TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
     ASSERT_TRUE(searched.has_value()) << ::testing::PrintToString(seen);
     EXPECT_EQ(Count(*searched, IsBestMove), 0);
     // It waits without spending the processor, and the loop goes on answering.
-    const long long before = engine->CpuMs();
-    std::this_thread::sleep_for(500ms);
-    const long long after = engine->CpuMs();
-    ASSERT_GE(before, 0);
-    EXPECT_LT(after - before, 150) << "ms of processor time in 500 ms";
+    ExpectIdleWhileAnotherSearches(*engine, *searching);
     ASSERT_EQ(Sync(*engine), Lines{"readyok"});
     // "stop" gives exactly one bestmove.
     engine->Send("stop");
@@ -236,6 +273,7 @@ TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
   engine->Send("go movetime 2147483647");
   EXPECT_EQ(UntilBestMove(*engine).back(), "bestmove a1a8");
   EXPECT_EQ(Quit(*engine), Lines{});
+  EXPECT_EQ(Quit(*searching), Lines{});
 }
 
 // Each way of ending searches also ends the wait of a held "go infinite".
@@ -668,14 +706,15 @@ TEST_P(StopRaces, EveryGoGetsOneLegalBestMoveInOrder) {
   }
 
   // No search is left running after the last answer.
-  const long long before = engine.CpuMs();
-  std::this_thread::sleep_for(500ms);
-  const long long after = engine.CpuMs();
-  ASSERT_GE(before, 0);
-  EXPECT_LT(after - before, 150) << "ms of processor time in 500 ms";
-  engine.Send("quit");
-  EXPECT_TRUE(engine.ReadToEnd(kReply).has_value());
-  EXPECT_EQ(engine.WaitForExit(kReply), 0);
+  ChildProcess searching(EnginePath(RaceLevel()));
+  ASSERT_TRUE(searching.Started());
+  ASSERT_EQ(searching.ReadLine(kReply), StartupLineOf(RaceLevel()));
+  ExpectIdleWhileAnotherSearches(engine, searching);
+  for (ChildProcess* program : {&engine, &searching}) {
+    program->Send("quit");
+    EXPECT_TRUE(program->ReadToEnd(kReply).has_value());
+    EXPECT_EQ(program->WaitForExit(kReply), 0);
+  }
 }
 
 // Lines a GUI or a person may send by mistake. After each the engine answers "isready",
