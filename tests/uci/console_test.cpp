@@ -1,6 +1,7 @@
 // Runs the built programs with commands on standard input and checks their replies.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/available_memory.h"
 #include "support/engine/startup_line.h"
 #include "support/programs.h"
 #include "support/run_program.h"
@@ -129,6 +131,10 @@ TEST_P(Console, HashSizesCountTheOldTableAsFree) {
   GTEST_SKIP() << "sanitizer runtimes reserve more address space than the limit allows";
 #else
   if (!RunProgramHasShell()) GTEST_SKIP() << "an address-space limit needs the POSIX shell's ulimit";
+  // The engine refuses a table larger than the memory it sees free before the limit is
+  // tried at all: on a machine short of memory the replies below say that instead.
+  if (platform::AvailableMemoryBytes() < std::uint64_t{2} << 30)
+    GTEST_SKIP() << "less than 2 GB of free memory: the engine would refuse 700 MB before the limit could";
   // About 976 MB of address space: 701 MB fits once the 700 MB table is gone, and so
   // does 600 MB, but not both tables at once; 1200 MB fits in no way, and the 600 MB
   // released for it come back empty.

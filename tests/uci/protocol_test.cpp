@@ -6,6 +6,7 @@
 #include <memory>
 #include <regex>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -44,6 +45,9 @@ constexpr int kSlowdown = 1;
 
 // Long enough for any reply, so that only a hang runs into it.
 constexpr std::chrono::milliseconds kReply = 30s * kSlowdown;
+// "bench" searches 35 positions: seconds here, but minutes on a loaded machine or under
+// a sanitizer or Wine; this still ends well inside the test's own time limit.
+constexpr std::chrono::milliseconds kBench = 300s;
 
 bool IsNumber(const std::string& word, bool signedNumber = false) {
   std::size_t i = signedNumber && !word.empty() && word[0] == '-' ? 1 : 0;
@@ -119,6 +123,45 @@ int ThreadCountSettlingAt(const ChildProcess& engine, int expected) {
   return count;
 }
 
+// What an engine that should be idle spends of the processor while a second engine
+// searches ("go infinite") and gets kSearchingCpuMs of it. A search left running spends
+// about as much as the second one, an engine that only waits next to nothing. The window
+// is counted in the second engine's processor time rather than on a clock, so that a
+// loaded machine, which gives both engines less, cannot hide a running search. Nothing
+// where the system tells no processor time of another process (-1), or a figure that
+// hardly grows while it searches: Wine gives every process the same slow figure.
+constexpr long long kSearchingCpuMs = 1000;
+
+std::optional<long long> CpuWhileAnotherSearches(const ChildProcess& idle, ChildProcess& searching) {
+  searching.Send("go infinite");
+  searching.Send("isready");
+  EXPECT_TRUE(searching.ReadUntilLine("readyok", kReply).has_value());
+  const long long idleBefore = idle.CpuMs();
+  const long long searchingBefore = searching.CpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  long long searched = 0;
+  bool told = idleBefore >= 0 && searchingBefore >= 0;
+  while (told && searched < kSearchingCpuMs && std::chrono::steady_clock::now() - start < kReply) {
+    std::this_thread::sleep_for(10ms);
+    searched = searching.CpuMs() - searchingBefore;
+    // However loaded the machine, a search gets a twentieth of a processor in a second.
+    told = searched >= 50 || std::chrono::steady_clock::now() - start < 1s;
+  }
+  const long long idleAfter = idle.CpuMs();
+  searching.Send("stop");
+  EXPECT_TRUE(searching.ReadUntil(IsBestMove, kReply).has_value());
+  if (!told) return std::nullopt;
+  EXPECT_GE(searched, kSearchingCpuMs) << "the searching engine got too little processor time in " << kReply.count()
+                                       << " ms";
+  return idleAfter - idleBefore;
+}
+
+void ExpectIdleWhileAnotherSearches(const ChildProcess& idle, ChildProcess& searching) {
+  if (const auto spent = CpuWhileAnotherSearches(idle, searching)) {
+    EXPECT_LT(*spent, 150) << "ms of processor time while another engine's search got " << kSearchingCpuMs;
+  }
+}
+
 class Protocol : public ::testing::TestWithParam<std::string> {
  protected:
   // A started engine that has written its start-up line.
@@ -130,10 +173,10 @@ class Protocol : public ::testing::TestWithParam<std::string> {
   }
 
   // Sends "isready" and returns every line up to and including "readyok".
-  static Lines Sync(ChildProcess& engine) {
+  static Lines Sync(ChildProcess& engine, std::chrono::milliseconds timeout = kReply) {
     engine.Send("isready");
     Lines seen;
-    auto lines = engine.ReadUntil([](const std::string& line) { return line == "readyok"; }, kReply, &seen);
+    auto lines = engine.ReadUntil([](const std::string& line) { return line == "readyok"; }, timeout, &seen);
     EXPECT_TRUE(lines.has_value()) << "no readyok; got " << ::testing::PrintToString(seen);
     return lines.value_or(seen);
   }
@@ -203,6 +246,7 @@ TEST_P(Protocol, InfiniteSearchAnswersIsreadyAndStopGivesOneBestMove) {
 
 TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
   auto engine = Launch();
+  const auto searching = Launch();
   struct Case {
     const char* position;
     const char* bestMove;
@@ -217,11 +261,7 @@ TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
     ASSERT_TRUE(searched.has_value()) << ::testing::PrintToString(seen);
     EXPECT_EQ(Count(*searched, IsBestMove), 0);
     // It waits without spending the processor, and the loop goes on answering.
-    const long long before = engine->CpuMs();
-    std::this_thread::sleep_for(500ms);
-    const long long after = engine->CpuMs();
-    ASSERT_GE(before, 0);
-    EXPECT_LT(after - before, 150) << "ms of processor time in 500 ms";
+    ExpectIdleWhileAnotherSearches(*engine, *searching);
     ASSERT_EQ(Sync(*engine), Lines{"readyok"});
     // "stop" gives exactly one bestmove.
     engine->Send("stop");
@@ -233,6 +273,7 @@ TEST_P(Protocol, InfiniteSearchThatEndsByItselfHoldsItsBestMoveUntilStop) {
   engine->Send("go movetime 2147483647");
   EXPECT_EQ(UntilBestMove(*engine).back(), "bestmove a1a8");
   EXPECT_EQ(Quit(*engine), Lines{});
+  EXPECT_EQ(Quit(*searching), Lines{});
 }
 
 // Each way of ending searches also ends the wait of a held "go infinite".
@@ -267,7 +308,7 @@ TEST_P(Protocol, EveryCommandThatStopsSearchesReleasesAHeldBestMove) {
       EXPECT_EQ(Finish(*engine), Lines{"bestmove a1a8"});
     } else {
       EXPECT_EQ(UntilBestMove(*engine), Lines{"bestmove a1a8"});
-      const Lines rest = Sync(*engine);
+      const Lines rest = Sync(*engine, c.benchResult ? kBench : kReply);
       ASSERT_EQ(rest.size(), c.benchResult ? 2u : 1u) << ::testing::PrintToString(rest);
       if (c.benchResult) {
         EXPECT_TRUE(std::regex_match(rest.front(), std::regex("[0-9]+ nodes [0-9]+ nps"))) << rest.front();
@@ -278,23 +319,28 @@ TEST_P(Protocol, EveryCommandThatStopsSearchesReleasesAHeldBestMove) {
   }
 }
 
-// A timed search leaves entries of its root's age in the table; the first "info" line of
-// a second timed search from the same root counts them in hashfull, unless the table
-// was emptied in between.
+// A search leaves entries of its root's age in the table; the first "info" line of a
+// second search from the same root counts them in hashfull, unless the table was emptied
+// in between. The first search is stopped once it has reported a depth that fills some
+// of the counted slots, however long that takes ("go depth" would empty the table first).
 TEST_P(Protocol, UciNewGameAndClearHashEmptyTheTable) {
   struct Case {
     const char* between;  // nullptr: nothing
     bool emptied;
   };
   const Case cases[] = {{nullptr, false}, {"ucinewgame", true}, {"setoption name Clear Hash", true}};
+  const auto filled = [](const std::string& line) { return line.rfind("info depth 10 ", 0) == 0; };
   auto engine = Launch();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.between ? c.between : "nothing in between");
     engine->Send("position startpos");
-    engine->Send("go movetime 500");
-    const Lines first = UntilBestMove(*engine);
-    ASSERT_GE(first.size(), 2u);
-    ASSERT_NE(InfoField(first[first.size() - 2], "hashfull"), "0") << "the first search filled nothing";
+    engine->Send("go infinite");
+    Lines seen;
+    const auto searched = engine->ReadUntil(filled, kReply, &seen);
+    ASSERT_TRUE(searched.has_value()) << ::testing::PrintToString(seen);
+    ASSERT_NE(InfoField(searched->back(), "hashfull"), "0") << "the first search filled nothing";
+    engine->Send("stop");
+    UntilBestMove(*engine);
     if (c.between) engine->Send(c.between);
     engine->Send("position startpos");
     engine->Send("go movetime 500");
@@ -660,14 +706,15 @@ TEST_P(StopRaces, EveryGoGetsOneLegalBestMoveInOrder) {
   }
 
   // No search is left running after the last answer.
-  const long long before = engine.CpuMs();
-  std::this_thread::sleep_for(500ms);
-  const long long after = engine.CpuMs();
-  ASSERT_GE(before, 0);
-  EXPECT_LT(after - before, 150) << "ms of processor time in 500 ms";
-  engine.Send("quit");
-  EXPECT_TRUE(engine.ReadToEnd(kReply).has_value());
-  EXPECT_EQ(engine.WaitForExit(kReply), 0);
+  ChildProcess searching(EnginePath(RaceLevel()));
+  ASSERT_TRUE(searching.Started());
+  ASSERT_EQ(searching.ReadLine(kReply), StartupLineOf(RaceLevel()));
+  ExpectIdleWhileAnotherSearches(engine, searching);
+  for (ChildProcess* program : {&engine, &searching}) {
+    program->Send("quit");
+    EXPECT_TRUE(program->ReadToEnd(kReply).has_value());
+    EXPECT_EQ(program->WaitForExit(kReply), 0);
+  }
 }
 
 // Lines a GUI or a person may send by mistake. After each the engine answers "isready",
