@@ -239,15 +239,19 @@ TEST(ConsoleTables, FindsFoldersNamedBeyondAscii) {
     ASSERT_TRUE(MakeFolderUtf8(folder)) << folder;
     for (const char* file : {"KQvK.rtbw", "KQvK.rtbz"})
       ASSERT_TRUE(CopyFileUtf8(TestDataPath("syzygy") + separator + file, folder + separator + file));
-    for (const std::string& spelling : {folder, InCodePage(folder)}) {
-      if (spelling.empty()) continue;
+    // The code page's own bytes, where it has them and they differ (none where the code
+    // page is UTF-8, 65001, or cannot hold the name).
+    std::vector<std::string> spellings = {folder};
+    const std::string inCodePage = InCodePage(folder);
+    if (!inCodePage.empty() && inCodePage != folder) spellings.push_back(inCodePage);
+    for (const std::string& spelling : spellings) {
       input += "setoption name SyzygyPath value " + spelling + "\n";
       expected += "info string Found 1 WDL, 0 DTM and 1 DTZ tablebase files.\n";
     }
   }
   const RunResult run = RunLevel(level, input + "isready\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, expected + "readyok\n");
+  EXPECT_EQ(run.output, expected + "readyok\n") << "code page " << ActiveCodePage() << ", input:\n" << input;
 }
 
 // GUIs send a folder as it is, blanks and all: the value of SyzygyPath is the rest of
