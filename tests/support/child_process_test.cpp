@@ -92,6 +92,7 @@ TEST(ChildProcess, ARefusedStartSaysWhichCallFailedAndWhy) {
   }
 }
 
+// RunProgram's says so in the output, and leaves none of its files open either.
 TEST(RunProgram, ARefusedStartSaysWhichCallFailedAndWhy) {
   std::vector<Refusal> refusals{{kSpawn, 1, 1359}};
   // Windows opens the files of standard input and output for the program itself.

@@ -1,9 +1,8 @@
 #include "support/system.h"
 
 #include <windows.h>
-#include <winternl.h>
 
-#include <cstddef>
+#include <cstdint>
 
 // Q: is no drive of the test machines.
 std::vector<std::string> MissingFolders() { return {"Q:\\syzygy", "Q:"}; }
@@ -12,40 +11,15 @@ std::string MissingFolder() { return MissingFolders().front(); }
 
 bool MakeFifo(const std::string&) { return false; }
 
-// The system's list of every open handle (its "extended handle information"), of which
-// the entries of this process are counted: Wine does not count them for
-// GetProcessHandleCount.
+// Wine counts nothing for GetProcessHandleCount, and asking it for the system's list of
+// every handle has brought its server down while other processes came and went: so the
+// handle values are tried one by one, up to a bound far above what a test program holds
+// (Wine hands out the lowest free value, as a multiple of 4).
 int OpenHandleCount() {
-  struct Entry {
-    void* object;
-    ULONG_PTR processId;
-    ULONG_PTR handle;
-    ULONG access;
-    USHORT creatorBackTrace;
-    USHORT objectType;
-    ULONG attributes;
-    ULONG reserved;
-  };
-  struct List {
-    ULONG_PTR count;
-    ULONG_PTR reserved;
-    Entry entries[1];
-  };
-  constexpr auto kExtendedHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(64);
-  constexpr NTSTATUS kTooSmall = static_cast<NTSTATUS>(0xC0000004L);
-  std::vector<ULONG_PTR> buffer(1 << 13);
-  NTSTATUS status;
-  while ((status = NtQuerySystemInformation(kExtendedHandleInformation, buffer.data(),
-                                            static_cast<ULONG>(buffer.size() * sizeof(ULONG_PTR)), nullptr)) ==
-         kTooSmall) {
-    if (buffer.size() >= (std::size_t{1} << 26)) return -1;
-    buffer.resize(buffer.size() * 2);
-  }
-  if (status != 0) return -1;
-  const List* list = reinterpret_cast<const List*>(buffer.data());
-  const ULONG_PTR self = GetCurrentProcessId();
   int count = 0;
-  for (ULONG_PTR i = 0; i < list->count; ++i)
-    if (list->entries[i].processId == self) ++count;
+  for (std::uintptr_t value = 4; value < 0x4000; value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+  }
   return count;
 }
