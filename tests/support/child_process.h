@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/start_failure.h"
+
 // A program run as a child process and driven through pipes, as a chess GUI drives an
 // engine. Every read and wait has a deadline, so a child that hangs fails its test
 // instead of blocking the run. Standard error stays the test's own, so sanitizer
@@ -17,12 +19,15 @@ class ChildProcess {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit ChildProcess(const std::string& program, const std::vector<std::string>& arguments = {});
+  explicit ChildProcess(const std::string& program, const std::vector<std::string>& arguments = {},
+                        const StartGate& gate = {});
   ~ChildProcess();  // kills the child if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return id_ > 0; }
+  // Why the child did not start (see StartFailureText); empty when it did.
+  const std::string& StartError() const { return startError_; }
 
   // Writes the text as it is (add the line ends yourself with SendRaw).
   void SendRaw(std::string_view text);
@@ -65,4 +70,5 @@ class ChildProcess {
   bool reaped_ = false;
   int status_ = 0;
   std::string buffer_;
+  std::string startError_;
 };

@@ -29,36 +29,40 @@ int RemainingMs(ChildProcess::Clock::time_point deadline) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const StartGate& gate) {
   // A child that has gone must fail the test, not kill it through SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
-  int input[2];
-  int output[2];
-  if (pipe2(input, O_CLOEXEC) != 0) return;
-  if (pipe2(output, O_CLOEXEC) != 0) {
-    close(input[0]);
-    close(input[1]);
-    return;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-
-  std::vector<std::string> words{program};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
+  int input[2] = {-1, -1};
+  int output[2] = {-1, -1};
+  std::optional<StartFailure> failure =
+      MakeForStart(gate, "pipe2", [&] { return pipe2(input, O_CLOEXEC) == 0 ? 0 : errno; });
+  if (!failure) failure = MakeForStart(gate, "pipe2", [&] { return pipe2(output, O_CLOEXEC) == 0 ? 0 : errno; });
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(input[0]);
-  close(output[1]);
-  if (error != 0) {
-    close(input[1]);
-    close(output[0]);
+  if (!failure) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    failure = MakeForStart(gate, "posix_spawn",
+                           [&] { return posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ); });
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  // The parent lets go of the child's ends whether or not it started, and of its own
+  // ends too when it did not.
+  for (const int end : {input[0], output[1]})
+    if (end >= 0) close(end);
+  if (failure) {
+    for (const int end : {input[1], output[0]})
+      if (end >= 0) close(end);
+    startError_ = StartFailureText(program, *failure);
     return;
   }
   id_ = pid;

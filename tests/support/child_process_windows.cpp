@@ -16,31 +16,36 @@ std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const StartGate& gate) {
+  using windows_command_line::Outcome;
   std::lock_guard<std::mutex> lock(windows_command_line::CreationLock());
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE inputRead = nullptr, inputWrite = nullptr, outputRead = nullptr, outputWrite = nullptr;
-  if (!CreatePipe(&inputRead, &inputWrite, &inherit, 0)) return;
-  if (!CreatePipe(&outputRead, &outputWrite, &inherit, 0)) {
-    CloseHandle(inputRead);
-    CloseHandle(inputWrite);
-    return;
-  }
-  // The parent's ends stay with the parent.
-  SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
-  HANDLE errors = nullptr;
-  DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &errors, 0, TRUE,
-                  DUPLICATE_SAME_ACCESS);
-
+  HANDLE inputRead = nullptr, inputWrite = nullptr, outputRead = nullptr, outputWrite = nullptr, errors = nullptr;
+  std::optional<StartFailure> failure = MakeForStart(
+      gate, "CreatePipe", [&] { return Outcome(CreatePipe(&inputRead, &inputWrite, &inherit, 0)); });
+  if (!failure)
+    failure = MakeForStart(gate, "CreatePipe",
+                           [&] { return Outcome(CreatePipe(&outputRead, &outputWrite, &inherit, 0)); });
   PROCESS_INFORMATION info{};
-  const bool created = windows_command_line::StartChild(program, arguments, inputRead, outputWrite, errors, info);
-  CloseHandle(inputRead);
-  CloseHandle(outputWrite);
-  if (errors) CloseHandle(errors);
-  if (!created) {
-    CloseHandle(inputWrite);
-    CloseHandle(outputRead);
+  if (!failure) {
+    // The parent's ends stay with the parent.
+    SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
+    DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &errors, 0, TRUE,
+                    DUPLICATE_SAME_ACCESS);
+    failure = MakeForStart(gate, "CreateProcessA", [&] {
+      return Outcome(windows_command_line::StartChild(program, arguments, inputRead, outputWrite, errors, info));
+    });
+  }
+  // The parent lets go of the child's ends whether or not it started, and of its own
+  // ends too when it did not.
+  for (const HANDLE handle : {inputRead, outputWrite, errors})
+    if (handle) CloseHandle(handle);
+  if (failure) {
+    for (const HANDLE handle : {inputWrite, outputRead})
+      if (handle) CloseHandle(handle);
+    startError_ = StartFailureText(program, *failure);
     return;
   }
   CloseHandle(info.hThread);

@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "support/start_failure.h"
+
 // A program run to its end with the given standard input, as a script or a GUI's
 // "engine check" runs it. Its standard input and output are files, so neither side
 // can block the other.
 
 struct RunResult {
   int status = -1;     // the exit status; -1 when the program could not run, crashed or overran
-  std::string output;  // standard output and standard error together, lines ending in "\n"
+  // Standard output and standard error together, lines ending in "\n"; when the
+  // program could not be started, "<" StartFailureText ">\n".
+  std::string output;
 };
 
 struct RunOptions {
@@ -20,6 +24,8 @@ struct RunOptions {
   std::string shellPrefix;
   // A program still running then is killed, and the output says so.
   std::chrono::milliseconds deadline = std::chrono::minutes(3);
+  // Asked before each call that the start makes (see StartGate).
+  StartGate startGate;
 };
 
 // The usual options with these arguments, or with this shell prefix.

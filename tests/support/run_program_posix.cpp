@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -54,12 +55,14 @@ RunResult RunProgram(const std::string& program, const std::string& input, const
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, shell.c_str(), nullptr, &attributes, argv, environ);
+  const std::optional<StartFailure> failure = MakeForStart(options.startGate, "posix_spawn", [&] {
+    return posix_spawn(&pid, shell.c_str(), nullptr, &attributes, argv, environ);
+  });
   posix_spawnattr_destroy(&attributes);
 
   RunResult result;
   bool overran = false;
-  if (error == 0) {
+  if (!failure) {
     const auto deadline = std::chrono::steady_clock::now() + options.deadline;
     int raw = 0;
     const bool ended = ReapBefore(pid, deadline, raw);
@@ -74,7 +77,7 @@ RunResult RunProgram(const std::string& program, const std::string& input, const
   std::stringstream text;
   text << file.rdbuf();
   result.output = text.str();
-  if (error != 0) result.output += "<could not start /bin/sh>\n";
+  if (failure) result.output.append("<").append(StartFailureText(shell, *failure)).append(">\n");
   if (overran) result.output += OverranNote(options.deadline);
   std::error_code ignored;
   std::filesystem::remove(in, ignored);

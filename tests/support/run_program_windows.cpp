@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "support/windows_command_line.h"
@@ -37,19 +38,32 @@ RunResult RunProgram(const std::string& program, const std::string& input, const
   std::ofstream(in, std::ios::binary) << input;
 
   PROCESS_INFORMATION info{};
-  bool created = false;
+  std::optional<StartFailure> failure;
   {
+    using windows_command_line::Outcome;
     std::lock_guard<std::mutex> lock(windows_command_line::CreationLock());
-    const HANDLE stdinFile = OpenInherited(in, GENERIC_READ, OPEN_EXISTING);
-    const HANDLE stdoutFile = OpenInherited(out, GENERIC_WRITE, CREATE_ALWAYS);
-    if (stdinFile != INVALID_HANDLE_VALUE && stdoutFile != INVALID_HANDLE_VALUE) {
-      created = windows_command_line::StartChild(program, options.arguments, stdinFile, stdoutFile, stdoutFile, info);
+    HANDLE stdinFile = INVALID_HANDLE_VALUE, stdoutFile = INVALID_HANDLE_VALUE;
+    failure = MakeForStart(options.startGate, "CreateFileA", [&] {
+      stdinFile = OpenInherited(in, GENERIC_READ, OPEN_EXISTING);
+      return Outcome(stdinFile != INVALID_HANDLE_VALUE);
+    });
+    if (!failure) {
+      failure = MakeForStart(options.startGate, "CreateFileA", [&] {
+        stdoutFile = OpenInherited(out, GENERIC_WRITE, CREATE_ALWAYS);
+        return Outcome(stdoutFile != INVALID_HANDLE_VALUE);
+      });
     }
-    if (stdinFile != INVALID_HANDLE_VALUE) CloseHandle(stdinFile);
-    if (stdoutFile != INVALID_HANDLE_VALUE) CloseHandle(stdoutFile);
+    if (!failure) {
+      failure = MakeForStart(options.startGate, "CreateProcessA", [&] {
+        return Outcome(
+            windows_command_line::StartChild(program, options.arguments, stdinFile, stdoutFile, stdoutFile, info));
+      });
+    }
+    for (const HANDLE file : {stdinFile, stdoutFile})
+      if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   }
   bool overran = false;
-  if (created) {
+  if (!failure) {
     CloseHandle(info.hThread);
     const auto ms = std::clamp<std::chrono::milliseconds::rep>(options.deadline.count(), 0, INFINITE - 1);
     if (WaitForSingleObject(info.hProcess, static_cast<DWORD>(ms)) != WAIT_OBJECT_0) {
@@ -72,7 +86,7 @@ RunResult RunProgram(const std::string& program, const std::string& input, const
   result.output = text.str();
   for (std::size_t at = result.output.find("\r\n"); at != std::string::npos; at = result.output.find("\r\n", at))
     result.output.erase(at, 1);
-  if (!created) result.output += "<could not start " + program + ">\n";
+  if (failure) result.output.append("<").append(StartFailureText(program, *failure)).append(">\n");
   if (overran) result.output += OverranNote(options.deadline);
   std::error_code ignored;
   std::filesystem::remove(in, ignored);

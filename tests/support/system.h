@@ -18,3 +18,7 @@ std::string MissingFolder();
 
 // Makes a named pipe without a writer at `path`; false where the system has none.
 bool MakeFifo(const std::string& path);
+
+// The number of files, pipes and other handles this process holds open; -1 where the
+// system cannot tell.
+int OpenHandleCount();

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the Windows implementations of ChildProcess and RunProgram share: the
-// command line of a child and the lock under which children are made.
+// command line of a child, its start, and the lock under which children are made.
 
 #include <windows.h>
 
@@ -38,6 +38,14 @@ inline std::string CommandLine(const std::string& program, const std::vector<std
     line += Quote(argument);
   }
   return line;
+}
+
+// What a call for a start came to, as MakeForStart takes it: 0 when it was made, else
+// the system's code for the failure (never 0: the failure must not pass for a success).
+inline long Outcome(bool made) {
+  if (made) return 0;
+  const DWORD code = GetLastError();
+  return code != 0 ? static_cast<long>(code) : -1;
 }
 
 // Starts the program with the given inheritable handles as its standard input, output

@@ -56,7 +56,7 @@ std::string ReferenceLevel() {
 // without reading the input (which stays open and silent).
 std::optional<BenchResult> CommandLineBench(const std::string& level) {
   ChildProcess engine(EnginePath(level), {"bench"});
-  EXPECT_TRUE(engine.Started());
+  EXPECT_TRUE(engine.Started()) << engine.StartError();
   const auto lines = engine.ReadToEnd(kBenchTime);
   EXPECT_TRUE(lines.has_value()) << level << ": the output did not end";
   EXPECT_EQ(engine.WaitForExit(60s), 0) << level;
@@ -78,7 +78,7 @@ TEST(BenchProgram, CommandLineAndCommandAgreeWhateverTheThreads) {
   EXPECT_EQ(fromCommandLine->nps % 1000, 0u);
 
   ChildProcess engine(EnginePath(level));
-  ASSERT_TRUE(engine.Started());
+  ASSERT_TRUE(engine.Started()) << engine.StartError();
   // A running search is stopped first: its bestmove comes before the first result, and
   // it does not disturb the count.
   engine.Send("go infinite");

@@ -167,7 +167,7 @@ class Protocol : public ::testing::TestWithParam<std::string> {
   // A started engine that has written its start-up line.
   std::unique_ptr<ChildProcess> Launch() {
     auto engine = std::make_unique<ChildProcess>(EnginePath(GetParam()));
-    EXPECT_TRUE(engine->Started()) << EnginePath(GetParam());
+    EXPECT_TRUE(engine->Started()) << engine->StartError();
     EXPECT_EQ(engine->ReadLine(kReply), StartupLineOf(GetParam()));
     return engine;
   }
@@ -642,7 +642,7 @@ TEST_P(StopRaces, EveryGoGetsOneLegalBestMoveInOrder) {
   const std::size_t goes = legal.size();
 
   ChildProcess engine(EnginePath(RaceLevel()));
-  ASSERT_TRUE(engine.Started());
+  ASSERT_TRUE(engine.Started()) << engine.StartError();
   ASSERT_EQ(engine.ReadLine(kReply), StartupLineOf(RaceLevel()));
   engine.Send("setoption name Threads value " + std::to_string(threads));
 
@@ -762,7 +762,7 @@ class MalformedLines : public ::testing::TestWithParam<std::tuple<std::string, M
 TEST_P(MalformedLines, EngineGoesOn) {
   const auto& [level, c] = GetParam();
   ChildProcess engine(EnginePath(level));
-  ASSERT_TRUE(engine.Started());
+  ASSERT_TRUE(engine.Started()) << engine.StartError();
   ASSERT_EQ(engine.ReadLine(kReply), StartupLineOf(level));
   engine.SendRaw(c.text);
   engine.Send("isready");
