@@ -120,11 +120,17 @@ TEST(ChildProcess, AProgramThatIsNotThereSaysWhyItDidNotStart) {
   EXPECT_EQ(child.StartError(), Failed(kMissing, kSpawn, 2));
 }
 
+// Where a shell runs the program, the shell starts and says itself that the program is
+// not there, with the shell's status for a command not found.
 TEST(RunProgram, AProgramThatIsNotThereSaysWhyItDidNotStart) {
-  if (RunProgramHasShell()) GTEST_SKIP() << "the shell starts, and says itself that the program is not there";
   const RunResult run = RunProgram(kMissing, "");
-  EXPECT_EQ(run.status, -1);
-  EXPECT_EQ(run.output, FailedOutput(kMissing, kSpawn, 2));
+  if (RunProgramHasShell()) {
+    EXPECT_EQ(run.status, 127);
+    EXPECT_NE(run.output.find(kMissing), std::string::npos) << run.output;
+  } else {
+    EXPECT_EQ(run.status, -1);
+    EXPECT_EQ(run.output, FailedOutput(kMissing, kSpawn, 2));
+  }
 }
 
 }  // namespace
