@@ -141,12 +141,8 @@ TEST_F(Registry, FindsFoldersNamedBeyondAscii) {
     ASSERT_TRUE(MakeFolderUtf8(folder)) << folder;
     for (const char* file : {"KQvK.rtbw", "KQvK.rtbz", "KRvK.rtbw"})
       ASSERT_TRUE(CopyFileUtf8(platform::PathInDirectory(dir_, file), platform::PathInDirectory(folder, file)));
-    std::vector<std::string> spellings = {folder};
-    const std::string inCodePage = InCodePage(folder);
-    if (!inCodePage.empty() && inCodePage != folder) {
-      spellings.push_back(inCodePage);
-      codePageSpelled += std::string(codePageSpelled.empty() ? "" : ", ") + what;
-    }
+    const std::vector<std::string> spellings = Spellings(folder);
+    if (spellings.size() > 1) codePageSpelled += std::string(codePageSpelled.empty() ? "" : ", ") + what;
     for (const std::string& spelling : spellings) {
       const CapturedOutput o = CaptureOutput([&] { tb_init(spelling); });
       EXPECT_EQ(o.out, found) << spelling;

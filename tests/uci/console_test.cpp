@@ -239,12 +239,7 @@ TEST(ConsoleTables, FindsFoldersNamedBeyondAscii) {
     ASSERT_TRUE(MakeFolderUtf8(folder)) << folder;
     for (const char* file : {"KQvK.rtbw", "KQvK.rtbz"})
       ASSERT_TRUE(CopyFileUtf8(TestDataPath("syzygy") + separator + file, folder + separator + file));
-    // The code page's own bytes, where it has them and they differ (none where the code
-    // page is UTF-8, 65001, or cannot hold the name).
-    std::vector<std::string> spellings = {folder};
-    const std::string inCodePage = InCodePage(folder);
-    if (!inCodePage.empty() && inCodePage != folder) spellings.push_back(inCodePage);
-    for (const std::string& spelling : spellings) {
+    for (const std::string& spelling : Spellings(folder)) {
       input += "setoption name SyzygyPath value " + spelling + "\n";
       expected += "info string Found 1 WDL, 0 DTM and 1 DTZ tablebase files.\n";
     }

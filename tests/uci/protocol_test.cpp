@@ -707,7 +707,7 @@ TEST_P(StopRaces, EveryGoGetsOneLegalBestMoveInOrder) {
 
   // No search is left running after the last answer.
   ChildProcess searching(EnginePath(RaceLevel()));
-  ASSERT_TRUE(searching.Started());
+  ASSERT_TRUE(searching.Started()) << searching.StartError();
   ASSERT_EQ(searching.ReadLine(kReply), StartupLineOf(RaceLevel()));
   ExpectIdleWhileAnotherSearches(engine, searching);
   for (ChildProcess* program : {&engine, &searching}) {
